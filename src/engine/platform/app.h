@@ -1,0 +1,64 @@
+// The application shell: reads the harness options, opens the window, owns the scene tree and
+// the main loop, and writes the "start" and "quit" trace events.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/main_loop.h"
+#include "engine/core/scene_tree.h"
+#include "engine/platform/options.h"
+#include "engine/platform/window.h"
+
+namespace engine {
+
+/// Project settings that the shell needs before the game starts.
+struct AppConfig {
+  std::string title = "Game";
+  std::string binary_name = "game";
+  std::string version = "0.0.0";
+  int window_width = 1280;
+  int window_height = 720;
+  double physics_hz = 60.0;
+  double max_fps = 60.0;
+  std::string game_options_help;  // lines the game adds to --help
+};
+
+/// The running program.
+class App {
+ public:
+  App(std::vector<std::string> args, AppConfig config);
+  ~App();
+
+  /// Runs `setup` once the tree and window exist, then the loop; returns the exit code.
+  int run(const std::function<void(App&)>& setup);
+
+  /// The one scene tree.
+  SceneTree& tree() { return *_tree; }
+  /// The window (open unless no video exists at all).
+  Window& window() { return _window; }
+  /// The main loop (for frame hooks).
+  MainLoop& loop() { return *_loop; }
+  /// The harness options.
+  const HarnessOptions& options() const { return _options; }
+  /// The project settings.
+  const AppConfig& config() const { return _config; }
+  /// The full --help text.
+  std::string help_text() const;
+
+  /// Adds a drawing step run every frame in order (the renderer adds itself here).
+  void add_draw_step(std::function<void()> step) { _draw_steps.push_back(std::move(step)); }
+
+ private:
+  std::vector<std::string> _args;
+  AppConfig _config;
+  HarnessOptions _options;
+  Window _window;
+  std::unique_ptr<SceneTree> _tree;
+  std::unique_ptr<MainLoop> _loop;
+  std::vector<std::function<void()>> _draw_steps;
+};
+
+}  // namespace engine

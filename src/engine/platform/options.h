@@ -1,0 +1,36 @@
+// The program's command line: the harness options and the list of all arguments.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+/// Options of the headless harness and the engine.
+struct HarnessOptions {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  std::optional<unsigned long long> seed;
+  double fixed_fps = 0.0;    // 0: real clock
+  double quit_after = -1.0;  // < 0: run until quit
+  std::string trace_path;
+  std::string input_path;
+  std::vector<std::pair<std::string, double>> screenshots;  // file, game seconds
+  std::string demo;
+  std::vector<std::string> errors;  // one message per malformed option
+};
+
+/// Reads the harness options; other arguments are left for the game.
+HarnessOptions parse_harness_options(const std::vector<std::string>& args);
+/// One line per harness option, for --help.
+std::string harness_help();
+
+/// The program's arguments without the program name (set once at start).
+const std::vector<std::string>& program_args();
+/// Stores the program's arguments.
+void set_program_args(std::vector<std::string> args);
+
+}  // namespace engine

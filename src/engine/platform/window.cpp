@@ -1,0 +1,242 @@
+// Window on SDL2: creation with a GL ES 3.0 context, translating SDL events into ours.
+#include "engine/platform/window.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+InputEvent key_event(const SDL_KeyboardEvent& k) {
+  InputEvent ev;
+  ev.type = InputEventType::KEY;
+  ev.pressed = k.state == SDL_PRESSED;
+  ev.echo = k.repeat != 0;
+  ev.key = static_cast<Key>(k.keysym.scancode);
+  ev.keycode = static_cast<int>(k.keysym.sym);
+  ev.alt = (k.keysym.mod & KMOD_ALT) != 0;
+  ev.shift = (k.keysym.mod & KMOD_SHIFT) != 0;
+  ev.ctrl = (k.keysym.mod & KMOD_CTRL) != 0;
+  return ev;
+}
+
+MouseButton mouse_button(Uint8 b) {
+  switch (b) {
+    case SDL_BUTTON_LEFT: return MouseButton::LEFT;
+    case SDL_BUTTON_MIDDLE: return MouseButton::MIDDLE;
+    case SDL_BUTTON_RIGHT: return MouseButton::RIGHT;
+    default: return MouseButton::NONE;
+  }
+}
+
+void set_modifiers(InputEvent& ev) {
+  SDL_Keymod m = SDL_GetModState();
+  ev.alt = (m & KMOD_ALT) != 0;
+  ev.shift = (m & KMOD_SHIFT) != 0;
+  ev.ctrl = (m & KMOD_CTRL) != 0;
+}
+}  // namespace
+
+Window::~Window() { close(); }
+
+bool Window::open(const Options& o) {
+  _headless = o.headless;
+  _width = o.width;
+  _height = o.height;
+  if (o.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Touches arrive as touch events only; the main loop makes the pointer events itself.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (o.headless ? 0 : SDL_INIT_GAMECONTROLLER);
+  if (SDL_Init(systems) != 0) {
+    log_error(std::string("Cannot start video: ") + SDL_GetError());
+    return false;
+  }
+  _sdl_started = true;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen && !o.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             o.width, o.height, flags);
+  if (!_window) {
+    // Some offscreen set-ups have no GL at all: go on without drawing.
+    _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               o.width, o.height, flags & ~SDL_WINDOW_OPENGL);
+    if (!_window) {
+      log_error(std::string("Cannot open a window: ") + SDL_GetError());
+      return false;
+    }
+    log_warning(std::string("No OpenGL window: ") + SDL_GetError());
+    return true;
+  }
+  _gl = SDL_GL_CreateContext(_window);
+  if (!_gl) {
+    log_warning(std::string("No OpenGL ES 3.0 context: ") + SDL_GetError());
+  } else {
+    SDL_GL_MakeCurrent(_window, _gl);
+    SDL_GL_SetSwapInterval(o.headless ? 0 : 1);
+  }
+  return true;
+}
+
+void Window::close() {
+  for (auto& [id, pad] : _pads) SDL_GameControllerClose(pad);
+  _pads.clear();
+  if (_gl) SDL_GL_DeleteContext(_gl);
+  _gl = nullptr;
+  if (_window) SDL_DestroyWindow(_window);
+  _window = nullptr;
+  if (_sdl_started) SDL_Quit();
+  _sdl_started = false;
+}
+
+void Window::_open_gamepad(int index) {
+  if (!SDL_IsGameController(index)) return;
+  SDL_GameController* pad = SDL_GameControllerOpen(index);
+  if (!pad) return;
+  int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+  if (_pads.count(id)) {
+    SDL_GameControllerClose(pad);
+    return;
+  }
+  _pads[id] = pad;
+}
+
+bool Window::poll_events(std::vector<InputEvent>& out) {
+  if (!_window) return true;
+  bool keep = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    InputEvent ev;
+    switch (e.type) {
+      case SDL_QUIT: keep = false; break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: out.push_back(key_event(e.key)); break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        ev.type = InputEventType::MOUSE_BUTTON;
+        ev.button = mouse_button(e.button.button);
+        ev.pressed = e.type == SDL_MOUSEBUTTONDOWN;
+        ev.position = {static_cast<double>(e.button.x), static_cast<double>(e.button.y)};
+        set_modifiers(ev);
+        if (ev.button != MouseButton::NONE) out.push_back(ev);
+        break;
+      case SDL_MOUSEMOTION:
+        ev.type = InputEventType::MOUSE_MOTION;
+        ev.position = {static_cast<double>(e.motion.x), static_cast<double>(e.motion.y)};
+        ev.relative = {static_cast<double>(e.motion.xrel), static_cast<double>(e.motion.yrel)};
+        set_modifiers(ev);
+        out.push_back(ev);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.y == 0) break;
+        ev.type = InputEventType::MOUSE_BUTTON;
+        ev.button = e.wheel.y > 0 ? MouseButton::WHEEL_UP : MouseButton::WHEEL_DOWN;
+        ev.pressed = true;
+        out.push_back(ev);
+        ev.pressed = false;
+        out.push_back(ev);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        Vec2 s = size();
+        ev.type = e.type == SDL_FINGERMOTION ? InputEventType::TOUCH_DRAG : InputEventType::TOUCH;
+        ev.pressed = e.type != SDL_FINGERUP;
+        ev.touch_index = static_cast<int>(e.tfinger.fingerId);
+        ev.position = {e.tfinger.x * s.x, e.tfinger.y * s.y};
+        ev.relative = {e.tfinger.dx * s.x, e.tfinger.dy * s.y};
+        out.push_back(ev);
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED: _open_gamepad(e.cdevice.which); break;
+      case SDL_CONTROLLERDEVICEREMOVED: {
+        auto it = _pads.find(e.cdevice.which);
+        if (it != _pads.end()) {
+          SDL_GameControllerClose(it->second);
+          _pads.erase(it);
+        }
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        ev.type = InputEventType::GAMEPAD_BUTTON;
+        ev.device = e.cbutton.which;
+        ev.gamepad_button = static_cast<GamepadButton>(e.cbutton.button);
+        ev.pressed = e.type == SDL_CONTROLLERBUTTONDOWN;
+        out.push_back(ev);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        ev.type = InputEventType::GAMEPAD_AXIS;
+        ev.device = e.caxis.which;
+        ev.axis = static_cast<GamepadAxis>(e.caxis.axis);
+        ev.axis_value = e.caxis.value / 32767.0;
+        out.push_back(ev);
+        break;
+      default: break;
+    }
+  }
+  return keep;
+}
+
+void Window::swap() {
+  if (_window && _gl) SDL_GL_SwapWindow(_window);
+}
+
+Vec2 Window::size() const {
+  if (!_window) return {static_cast<double>(_width), static_cast<double>(_height)};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(_window, &w, &h);
+  return {static_cast<double>(w), static_cast<double>(h)};
+}
+
+Vec2 Window::drawable_size() const {
+  if (!_window || !_gl) return size();
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_window, &w, &h);
+  return {static_cast<double>(w), static_cast<double>(h)};
+}
+
+void Window::set_size(int width, int height) {
+  _width = width;
+  _height = height;
+  if (_window) SDL_SetWindowSize(_window, width, height);
+}
+
+void Window::set_position(int x, int y) {
+  if (_window) SDL_SetWindowPosition(_window, x, y);
+}
+
+Vec2 Window::position() const {
+  int x = 0, y = 0;
+  if (_window) SDL_GetWindowPosition(_window, &x, &y);
+  return {static_cast<double>(x), static_cast<double>(y)};
+}
+
+Rect2 Window::usable_area() const {
+  SDL_Rect r{0, 0, _width, _height};
+  int display = _window ? SDL_GetWindowDisplayIndex(_window) : 0;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &r) != 0) {
+    if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &r) != 0) r = {0, 0, _width, _height};
+  }
+  return {static_cast<double>(r.x), static_cast<double>(r.y), static_cast<double>(r.w),
+          static_cast<double>(r.h)};
+}
+
+void Window::set_fullscreen(bool on) {
+  if (_window) SDL_SetWindowFullscreen(_window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::is_fullscreen() const {
+  if (!_window) return false;
+  return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void* Window::gl_proc(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// The window: an SDL window with an OpenGL ES 3.0 context, its events, full screen, size and
+// place on the screen, and the gamepads.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/input/input_event.h"
+
+struct SDL_Window;
+struct _SDL_GameController;
+
+namespace engine {
+
+/// The program's one window (in headless mode an offscreen one).
+class Window {
+ public:
+  struct Options {
+    std::string title = "Game";
+    int width = 1280;
+    int height = 720;
+    bool headless = false;
+    bool fullscreen = false;
+  };
+
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Opens the window and its GL context; false when no video is available at all.
+  bool open(const Options& options);
+  /// Closes the window.
+  void close();
+  /// Whether a window is open.
+  bool is_open() const { return _window != nullptr; }
+  /// Whether a GL context was made.
+  bool has_gl() const { return _gl != nullptr; }
+  /// Whether the window is offscreen (headless).
+  bool is_headless() const { return _headless; }
+
+  /// Collects the pending events; returns false when the user asked to close the window.
+  bool poll_events(std::vector<InputEvent>& out);
+  /// Shows the drawn frame.
+  void swap();
+
+  /// Size in window pixels (the logical size; the size used when no window exists).
+  Vec2 size() const;
+  /// Size of the drawing surface in physical pixels.
+  Vec2 drawable_size() const;
+  /// Resizes the window.
+  void set_size(int width, int height);
+  /// Moves the window's top-left corner on the desktop.
+  void set_position(int x, int y);
+  /// The window's top-left corner on the desktop.
+  Vec2 position() const;
+  /// The usable area (without task bars) of the screen that shows the window.
+  Rect2 usable_area() const;
+  /// Switches between full screen (non-exclusive) and a window.
+  void set_fullscreen(bool on);
+  /// Whether the window covers the screen (exclusive or not).
+  bool is_fullscreen() const;
+  /// Loads a GL function (for the renderer).
+  static void* gl_proc(const char* name);
+
+ private:
+  void _open_gamepad(int index);
+
+  SDL_Window* _window = nullptr;
+  void* _gl = nullptr;
+  bool _headless = false;
+  bool _sdl_started = false;
+  int _width = 1280, _height = 720;
+  std::map<int, _SDL_GameController*> _pads;  // by instance id
+};
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// The program: the shell, the game's bindings and, until the scenes arrive, a root that quits on
+// Escape.
+#include <string>
+#include <vector>
+
+#include "engine/core/node.h"
+#include "engine/core/scene_tree.h"
+#include "engine/input/input_event.h"
+#include "engine/platform/app.h"
+#include "game/project_settings.h"
+
+namespace {
+// Quits the program on Escape (the stand-in scene until the intro exists).
+class QuitOnEscape : public engine::Node {
+ public:
+  QuitOnEscape() : Node("Main") {}
+  void _unhandled_input(engine::InputEvent& ev) override {
+    if (ev.type == engine::InputEventType::KEY && ev.is_press() && ev.key == engine::Key::ESCAPE) {
+      ev.accept();
+      tree()->quit(0);
+    }
+  }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  engine::App app(args, game::app_config());
+  return app.run([](engine::App& a) {
+    game::add_default_bindings();
+    a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
+  });
+}
