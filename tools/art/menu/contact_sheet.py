@@ -250,6 +250,40 @@ def sheet_throwables(out):
     s.render(os.path.join(out, "throwables.png"))
 
 
+def sheet_intro(out):
+    """The title words where they land, in a 16:9 and a 4:3 view of the intro (scaled by 0.4)."""
+    k = 0.4
+    body, x_off = [], 0
+    for vw in (2133, 1600):
+        body.append('<g transform="translate(%g,0) scale(%g)">' % (x_off, k))
+        body.append('<rect x="0" y="0" width="%d" height="1200" fill="#8fd3f5"/>' % vw)
+        cx, cy = vw / 2, 600
+        body.append('<rect x="0" y="%g" width="%d" height="100" fill="#7a5a3a"/>' % (cy + 500.4, vw))
+        body.append('<rect x="%g" y="%g" width="720" height="12" fill="#7a5a3a"/>'
+                    % (cx + 132, cy + 428.4))
+        body.append('<rect x="%g" y="%g" width="110" height="205" rx="40" fill="none" '
+                    'stroke="#333" stroke-width="4" stroke-dasharray="12 8"/>'
+                    % (cx - 105, cy + 295))
+        for name, px, py, w in (("IntroWimmel", -472.8, -202.8, 749.76),
+                                ("IntroPottz", 332.4, 146.4, 1020.0)):
+            nw, nh = nominal(os.path.join(IMG, "menu", name + ".svg"))
+            h = w * nh / nw
+            body.append('<image x="%g" y="%g" width="%g" height="%g" href="%s"/>'
+                        % (cx + px - w / 2, cy + py - h / 2, w, h, raster("menu/" + name)))
+            body.append('<rect x="%g" y="%g" width="%g" height="%g" fill="none" stroke="#fff" '
+                        'stroke-width="2" stroke-dasharray="6 6"/>'
+                        % (cx + px - w / 2, cy + py - h / 2, w, h))
+        body.append('</g>')
+        x_off += vw * k + 20
+    svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d">%s</svg>'
+           % (x_off, 1200 * k, "".join(body)))
+    src = os.path.join(out, "intro.svg")
+    with open(src, "w") as fh:
+        fh.write(svg)
+    subprocess.run(["rsvg-convert", "-o", os.path.join(out, "intro.png"), src], check=True)
+    print(os.path.join(out, "intro.png"))
+
+
 def icon_cell(name, colour, size, label):
     return ([("menu/icon/%sButton" % name, PLATE, 0), ("menu/icon/%sOverlay" % name, colour, 0)],
             size, size, label)

@@ -13,12 +13,16 @@ IMAGES = os.path.join(ROOT, "assets", "images")
 import icons  # noqa: E402
 import widgets  # noqa: E402
 import throwables  # noqa: E402
+import lettering  # noqa: E402
+import level_snow  # noqa: E402
 
 
 def main():
     written = []
     written += icons.write_all(os.path.join(IMAGES, "menu"))
     written += widgets.write_all(os.path.join(IMAGES, "menu"))
+    written += lettering.write_all(os.path.join(IMAGES, "menu"))
+    written += level_snow.write_all(os.path.join(IMAGES, "menu"))
     written += throwables.write_all(IMAGES, os.path.join(ROOT, "tools", "data", "fragments",
                                                          "throwables.json"))
     for p in written:
