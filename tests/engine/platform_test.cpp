@@ -1,0 +1,119 @@
+// Random seeding, dates, harness options and the main loop's frame and step rhythm.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/main_loop.h"
+#include "engine/core/random.h"
+#include "engine/core/scene_tree.h"
+#include "engine/input/input.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/options.h"
+
+using namespace engine;
+
+TEST(Random, TheSameSeedGivesTheSameSequence) {
+  auto draw = [] {
+    std::vector<double> v;
+    for (int i = 0; i < 50; ++i) v.push_back(Random::randf_range(-1, 1));
+    for (int i = 0; i < 50; ++i) v.push_back(static_cast<double>(Random::randi_range(-1, 1)));
+    std::vector<int> s{1, 2, 3, 4, 5, 6};
+    Random::shuffle(s);
+    v.insert(v.end(), s.begin(), s.end());
+    return v;
+  };
+  Random::seed(42);
+  auto a = draw();
+  Random::seed(42);
+  auto b = draw();
+  EXPECT_EQ(a, b);
+  Random::seed(43);
+  EXPECT_NE(draw(), a);
+}
+
+TEST(Random, RangesHoldTheirBoundsAndReachThem) {
+  Random::seed(7);
+  bool lo = false, hi = false;
+  for (int i = 0; i < 2000; ++i) {
+    int64_t r = Random::randi_range(-1, 1);
+    ASSERT_GE(r, -1);
+    ASSERT_LE(r, 1);
+    lo |= r == -1;
+    hi |= r == 1;
+    double f = Random::randf_range(0.5, 4.0);
+    ASSERT_GE(f, 0.5);
+    ASSERT_LT(f, 4.0);
+  }
+  EXPECT_TRUE(lo && hi);
+  EXPECT_EQ(Random::randi_range(3, 3), 3);
+}
+
+TEST(Random, AFixedSeedSurvivesRandomize) {
+  Random::set_fixed_seed(99);
+  Random::randomize();
+  double a = Random::randf();
+  Random::randomize();
+  EXPECT_EQ(Random::randf(), a);
+}
+
+TEST(Dates, CalendarDatesToTimestamps) {
+  EXPECT_EQ(date_to_unix_time({1970, 1, 1}), 0);
+  EXPECT_EQ(date_to_unix_time({2000, 3, 1}), 951868800);
+  EXPECT_EQ(date_to_unix_time({2024, 3, 31}), 1711843200);
+  EXPECT_EQ(date_to_unix_time({2038, 4, 25}) - date_to_unix_time({2038, 4, 24}), 86400);
+  set_date_override({2026, 12, 24});
+  EXPECT_EQ(local_date().day, 24);
+  set_date_override({0, 0, 0});
+}
+
+TEST(HarnessOptions, ParsesAndReportsBadValues) {
+  HarnessOptions o = parse_harness_options({"--headless", "--seed=12", "--quit-after=2.5",
+                                            "--trace=t.jsonl", "--screenshot=a.png@1.5",
+                                            "--screenshot=b@c.png@3", "--lang=de", "--autoplay"});
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.fixed_fps, 60.0);  // headless implies the virtual clock
+  EXPECT_EQ(o.seed.value(), 12u);
+  EXPECT_EQ(o.quit_after, 2.5);
+  EXPECT_EQ(o.trace_path, "t.jsonl");
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_EQ(o.screenshots[1].first, "b@c.png");
+  EXPECT_EQ(o.screenshots[1].second, 3.0);
+  EXPECT_TRUE(o.errors.empty());
+  HarnessOptions bad = parse_harness_options({"--seed=x", "--fixed-fps=0", "--screenshot=a.png"});
+  EXPECT_EQ(bad.errors.size(), 3u);
+}
+
+TEST(MainLoop, FixedFramesStepPhysicsAtSixtyAndQuitOnTime) {
+  SceneTree tree;
+  MainLoop::Config c;
+  c.fixed_fps = 30.0;
+  c.quit_after = 1.0;
+  MainLoop loop(tree, c);
+  int frames = 0;
+  loop.set_draw([&] { ++frames; });
+  EXPECT_EQ(loop.run(), 0);
+  EXPECT_EQ(frames, 30);
+  EXPECT_EQ(tree.physics_steps(), 60u);
+}
+
+TEST(MainLoop, ScriptedInputArrivesAtItsTimeAndTouchActsAsMouse) {
+  SceneTree tree;
+  Input::get().reset();
+  Input::get().map().add_binding("click", Binding::mouse(MouseButton::LEFT));
+  MainLoop::Config c;
+  c.fixed_fps = 60.0;
+  MainLoop loop(tree, c);
+  TimedInput t;
+  t.time = 0.5;
+  t.event.type = InputEventType::TOUCH;
+  t.event.pressed = true;
+  t.event.position = {10, 20};
+  loop.set_script({t});
+  double pressed_at = -1;
+  loop.add_after_frame([&](double now) {
+    if (pressed_at < 0 && Input::get().is_action_pressed("click")) pressed_at = now;
+  });
+  for (int i = 0; i < 60; ++i) loop.iterate();
+  EXPECT_NEAR(pressed_at, 0.5 + 1.0 / 60, 1e-9);  // fed at the start of the frame after 0.5 s
+  EXPECT_EQ(Input::get().mouse_position(), Vec2(10, 20));
+}
