@@ -237,7 +237,8 @@ def sheet_throwables(out):
         k = math.sqrt(ref_w * ref_h / (vw * vh))
         w, h = nominal(os.path.join(IMG, "player", n + ".svg"))
         tint = (0.86, 0.12, 0.12) if n in ("YarnBall",) else None
-        cells.append(([("player/" + n, tint, 0)], w * k, h * k, "%s %.0fx%.0f" % (n, vw * k, vh * k)))
+        cells.append(([("player/" + n, tint, 0)], w * k, h * k,
+                      "%.0fx%.0f" % (vw * k, vh * k)))
     cells.append(([("level/Coconut", None, 0)], 40, 40, "Coconut 40"))
     cells.append(([("player/YarnBall", (0.804, 0, 0), 0)], 91.5, 91.5, "intro ball"))
     s.row(cells, 92)
@@ -258,7 +259,8 @@ def sheet_intro(out):
         body.append('<g transform="translate(%g,0) scale(%g)">' % (x_off, k))
         body.append('<rect x="0" y="0" width="%d" height="1200" fill="#8fd3f5"/>' % vw)
         cx, cy = vw / 2, 600
-        body.append('<rect x="0" y="%g" width="%d" height="100" fill="#7a5a3a"/>' % (cy + 500.4, vw))
+        body.append('<rect x="0" y="%g" width="%d" height="100" fill="#7a5a3a"/>'
+                    % (cy + 500.4, vw))
         body.append('<rect x="%g" y="%g" width="720" height="12" fill="#7a5a3a"/>'
                     % (cx + 132, cy + 428.4))
         body.append('<rect x="%g" y="%g" width="110" height="205" rx="40" fill="none" '
@@ -290,7 +292,8 @@ def icon_cell(name, colour, size, label):
 
 
 def sheet_icons(out):
-    s = Sheet(1000, "round icons: plate x ICON_PLATE, symbol x normal / hover / pressed; 108, 60 px")
+    s = Sheet(1000, "round icons: plate x ICON_PLATE, symbol x normal / hover / pressed; "
+                    "108, 60 px")
     for size in (108, 60):
         s.row([icon_cell(n, NORMAL, size, n) for n in ICONS], size)
     s.row([icon_cell(n, HOVER, 93, "hover") for n in ICONS[:4]]

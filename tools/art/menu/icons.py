@@ -3,7 +3,7 @@ can multiply them by the plate and symbol colours, plus ready-coloured single-im
 """
 import math
 
-from svgkit import (Svg, OUTLINE, f, poly_d, rounded, stroke, multiply, rgb_to_hex)
+from svgkit import Svg, OUTLINE, f, poly_d, rounded, stroke, multiply
 
 SIZE = 128
 C = SIZE / 2

@@ -96,7 +96,8 @@ def _windows(x0, x1, top, rng, cols, wh=13, lit=0.45):
             x = x0 + gap + c * (ww + gap)
             col = "#ffe07a" if rng.random() < lit else "#d6ecff"
             out.append('<rect x="%s" y="%s" width="%s" height="%s" rx="2.5" fill="%s" '
-                       'stroke="%s" stroke-width="1.5"/>' % (f(x), f(y), f(ww), f(wh), col, OUTLINE))
+                       'stroke="%s" stroke-width="1.5"/>'
+                       % (f(x), f(y), f(ww), f(wh), col, OUTLINE))
             out.append('<rect x="%s" y="%s" width="%s" height="2.4" rx="1.2" fill="#ffffff" '
                        'opacity="0.7"/>' % (f(x + 1.8), f(y + 2), f(ww * 0.45)))
         y += wh + 10

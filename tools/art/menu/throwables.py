@@ -6,8 +6,8 @@ import math
 import os
 from collections import OrderedDict
 
-from svgkit import (Svg, OUTLINE, LIGHT, LIGHT_SHADE, LIGHT_HI, f, poly_d, rounded, stroke,
-                    star_points, light_shading, body_shading, shade, light, smooth_closed)
+from svgkit import (Svg, OUTLINE, f, poly_d, rounded, stroke, star_points, light_shading,
+                    body_shading, shade, light, smooth_closed)
 
 
 def yarn_ball():
@@ -171,7 +171,8 @@ def pumpkin():
     # the lobes, back ones first
     orange = "#ff8a1f"
     for cx, rx, col in ((15, 13, shade(orange, 0.12)), (49, 13, shade(orange, 0.2)),
-                        (24, 14, orange), (40, 14, shade(orange, 0.08)), (32, 13, light(orange, 0.1))):
+                        (24, 14, orange), (40, 14, shade(orange, 0.08)),
+                        (32, 13, light(orange, 0.1))):
         g = svg.radial([(0, light(col, 0.35)), (0.5, col), (1, shade(col, 0.28))],
                        cx=0.38, cy=0.32, r=0.75, fx=0.3, fy=0.25)
         d = ("M%s,35 C%s,18 %s,12 %s,12 C%s,12 %s,18 %s,35 C%s,52 %s,57.5 %s,57.5 "
@@ -209,7 +210,8 @@ def xmas_star():
     # a fold line from the centre to each point for a little depth
     for k in range(5):
         x, y = p[2 * k]
-        out.append(stroke("M32,34.5 L%s,%s" % (f(32 + (x - 32) * 0.72), f(34.5 + (y - 34.5) * 0.72)),
+        tip = (f(32 + (x - 32) * 0.72), f(34.5 + (y - 34.5) * 0.72))
+        out.append(stroke("M32,34.5 L%s,%s" % tip,
                           "#f6b42a", 1.2, ' opacity="0.8"'))
     for sx in (-1, 1):
         ex = 32 + sx * 5.2
@@ -239,8 +241,8 @@ def coconut():
         y0 = 20 + 30 * math.sin(math.radians(a))
         x1 = 20 + 6 * math.cos(math.radians(a + 40))
         y1 = 20 + 6 * math.sin(math.radians(a + 40))
-        fib.append("M%s,%s Q%s,%s %s,%s" % (f(x0), f(y0), f((x0 + x1) / 2 + 3), f((y0 + y1) / 2 - 2),
-                                           f(x1), f(y1)))
+        fib.append("M%s,%s Q%s,%s %s,%s" % (f(x0), f(y0), f((x0 + x1) / 2 + 3),
+                                           f((y0 + y1) / 2 - 2), f(x1), f(y1)))
     out.append(stroke(" ".join(fib[::2]), "#5e3a21", 1.1, ' opacity="0.8"'))
     out.append(stroke(" ".join(fib[1::2]), "#c8935f", 0.9, ' opacity="0.6"'))
     out.append('</g>')

@@ -4,7 +4,7 @@ the readout icons, the firework star and the two language flags.
 import math
 
 from svgkit import (Svg, OUTLINE, LIGHT, LIGHT_SHADE, LIGHT_HI, f, poly_d, rounded, stroke,
-                    star_points, light_shading, mix, shade, light)
+                    star_points, light_shading)
 
 
 def slider_box():
@@ -54,14 +54,14 @@ def arrow_aim():
     cy = h / 2
     svg = Svg(w, h, prefix="aa")
     body = svg.linear([(0, LIGHT_HI), (0.55, LIGHT), (1, LIGHT_SHADE)], 0, 0, 0, 1)
-    shaft = [(40, cy - 5), (236, cy - 12), (232, cy - 30), (310, cy), (232, cy + 30),
-             (236, cy + 12), (40, cy + 5)]
+    shaft = [(50, cy - 5), (236, cy - 12), (232, cy - 30), (310, cy), (232, cy + 30),
+             (236, cy + 12), (50, cy + 5)]
     o, i = rounded(poly_d(shaft), body, 4, 5)
     svg.add(o, i)
-    svg.add(stroke("M48,%s L226,%s" % (f(cy - 4.5), f(cy - 9.5)), LIGHT_HI, 2.5,
+    svg.add(stroke("M58,%s L226,%s" % (f(cy - 4.5), f(cy - 9.5)), LIGHT_HI, 2.5,
                    ' opacity="0.9"'))
-    # three dots trailing back to the paw, as if the arrow were being drawn out of it
-    for x, r in ((26, 4.2), (14, 3.2)):
+    # two dots trailing back towards the paw, leaving the ball in it uncovered
+    for x, r in ((36, 4.4), (24, 3.4)):
         svg.add('<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (f(x), f(cy), f(r + 3), OUTLINE),
                 '<circle cx="%s" cy="%s" r="%s" fill="%s"/>' % (f(x), f(cy), f(r), LIGHT))
     return svg
@@ -100,7 +100,7 @@ def firework_star():
 # ---------------------------------------------------------------- flags
 
 FLAG_W, FLAG_H = 416, 234
-_X0, _X1, _Y0, _Y1 = 16, 400, 18, 214
+_X0, _X1, _Y0, _Y1 = 25, 404, 18, 214
 
 
 def _wave(x):
@@ -132,8 +132,8 @@ def _flag_frame(svg, bands, extra=""):
     sh = svg.linear(stops, _X0, 0, _X1, 0, user=True)
     out = [
         # the pole
-        '<rect x="4" y="6" width="15" height="224" rx="7.5" fill="%s"/>' % OUTLINE,
-        '<rect x="8" y="10" width="7" height="216" rx="3.5" fill="#d9a35a"/>',
+        '<rect x="3" y="6" width="17" height="224" rx="8.5" fill="%s"/>' % OUTLINE,
+        '<rect x="7.5" y="10" width="8" height="216" rx="4" fill="#d9a35a"/>',
         '<path d="%s" fill="%s" stroke="%s" stroke-width="12" stroke-linejoin="round"/>'
         % (cloth, OUTLINE, OUTLINE),
         '<g clip-path="%s">' % clip,
