@@ -50,7 +50,22 @@ def day_sky():
     body = [rect(0, 0, TILE, 1200, fill="url(#g)"),
             # a soft glow where the sun stands (pre-squashed: the sky is stretched 1.7x wide)
             ellipse(1300 + 3.25 / SKY_STRETCH, 600 - 434, 330 / SKY_STRETCH, 330, fill="url(#sun)")]
+    body += _wisps(600)
     return Background("DaySky", 1200, 0.0, body, defs)
+
+
+def _wisps(horizon_offset, colour="#ffffff"):
+    """Thin, faint streaks of high cloud in the middle of the sky, for depth."""
+    rng = random.Random(21)
+    out = []
+    for _ in range(9):
+        x = rng.uniform(100, TILE - 300)
+        y = horizon_offset + rng.uniform(-330, 80)
+        w = rng.uniform(160, 360) / SKY_STRETCH
+        for k in range(3):
+            out.append(ellipse(x + k * w * 0.35, y + k * rng.uniform(-6, 6), w * (1 - k * 0.25),
+                               rng.uniform(5, 9), fill=colour, opacity=f(0.22 - k * 0.05)))
+    return out
 
 
 def background_intro():
@@ -63,6 +78,7 @@ def background_intro():
     body = [rect(0, 0, TILE, 1800, fill="url(#g)"),
             ellipse(1300 + 3.25 / SKY_STRETCH, 1200 - 434, 330 / SKY_STRETCH, 330,
                     fill="url(#sun)")]
+    body += _wisps(1200)
     return Background("BackgroundIntro", 1800, 3.0, body, defs)
 
 
@@ -206,7 +222,7 @@ def island_far():
     base = h - 40       # the horizon inside this image
     fill, line, sh = "#6fb8a4", "#5a9c95", "#5ea697"
     items = []
-    islands = [(180, 360, 70), (760, 260, 48), (1180, 520, 140), (1900, 300, 62),
+    islands = [(180, 360, 70), (760, 260, 48), (1180, 560, 150), (1900, 300, 62),
                (2320, 220, 40)]
     for cx, w, hh in islands:
         pts = []
@@ -221,11 +237,11 @@ def island_far():
             "L%s,%s" % (f(x), f(y)) for x, y in pts) + " L%s,%s Z" % (f(cx + w / 2 + 10),
                                                                      f(base + 4))
         items.append(path(d, fill=fill))
-        # shade on the far side of the hill
-        items.append(path("M%s,%s Q%s,%s %s,%s L%s,%s Z" % (
-            f(cx + w * 0.05), f(base - hh * 0.98), f(cx + w * 0.3), f(base - hh * 0.6),
-            f(cx + w / 2 + 8), f(base + 3), f(cx + w * 0.05), f(base + 3)), fill=sh,
-            opacity="0.7"))
+        # shade on the side away from the light: the hill moved right, cut to the hill
+        cid = "hill%d" % cx
+        items.append('<clipPath id="%s"><path d="%s"/></clipPath>' % (cid, d))
+        items.append(group([path(d, fill=sh, transform="translate(%s,%s)" % (
+            f(w * 0.2), f(hh * 0.25)))], clip_path="url(#%s)" % cid, opacity="0.75"))
         items.append(path(d, fill="none", stroke=line, stroke_width="3.5",
                           stroke_linejoin="round"))
         # palms on the skyline of the island
@@ -239,17 +255,6 @@ def island_far():
         # a pale line of surf at the foot
         items.append(rect(cx - w / 2 - 6, base - 1, w + 12, 4, 2, fill="#effcff",
                           opacity="0.85"))
-    # a volcano with a wisp of smoke on the biggest island
-    vx, vy = 1180, base - 140
-    items.append(path("M%s,%s L%s,%s Q%s,%s %s,%s L%s,%s Z" % (
-        f(vx - 150), f(vy + 60), f(vx - 36), f(vy - 60), f(vx), f(vy - 66), f(vx + 36),
-        f(vy - 60), f(vx + 160), f(vy + 64)), fill="#7fa8a6", stroke=line, stroke_width="3.5",
-        stroke_linejoin="round"))
-    items.append(path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % (
-        f(vx + 8), f(vy - 63), f(vx + 36), f(vy - 60), f(vx + 160), f(vy + 64),
-        f(vx + 60), f(vy + 64)), fill="#6b9896", opacity="0.7"))
-    for i, (dx, dy, r) in enumerate([(6, -86, 14), (24, -108, 18), (50, -128, 22)]):
-        items.append(circle(vx + dx, vy + dy, r, fill="#f2f7f4", opacity=f(0.7 - i * 0.15)))
     return Background("IslandFar", h, -(HORIZON_Y - base + h / 2.0) / 100.0,
                       farcity.tiled(items))
 

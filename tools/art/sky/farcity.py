@@ -137,16 +137,20 @@ def tv_tower(cx, base, height, pal, outline_w=4.0):
 
 
 def trees(rng, base, colour, outline, count, y_jitter=10, r_range=(16, 30), outline_w=3.5):
-    """A hedge of round tree tops along the foot of a layer."""
+    """A hedge of round tree crowns along the foot of a layer, each a clump of three."""
     out = []
+    dark = mix(colour, "#1d1740", 0.2)
     for _ in range(count):
         x = rng.uniform(0, TILE)
         r = rng.uniform(*r_range)
-        y = base - r * 0.5 + rng.uniform(-y_jitter, y_jitter)
+        y = base - r * 0.4 + rng.uniform(-y_jitter, y_jitter)
+        lobes = [(x - r * 0.55, y + r * 0.2, r * 0.7), (x + r * 0.55, y + r * 0.25, r * 0.65),
+                 (x, y - r * 0.25, r * 0.8)]
+        shapes = [circle(cx, cy, cr) for cx, cy, cr in lobes]
         out.append(group([
-            circle(x, y, r, fill=colour, stroke=outline, stroke_width=f(outline_w)),
-            circle(x + r * 0.3, y + r * 0.25, r * 0.62, fill=mix(colour, "#1d1740", 0.18),
-                   opacity="0.6"),
+            group(shapes, fill=outline, stroke=outline, stroke_width=f(outline_w * 2)),
+            group(shapes, fill=colour),
+            circle(x + r * 0.35, y + r * 0.3, r * 0.5, fill=dark, opacity="0.5"),
         ]))
     return out
 

@@ -39,8 +39,10 @@ def sky(root, image):
     return rec("Sky", root, (0.0, 0.0), (bg.SKY_STRETCH, 1.0), asset=BG % image, order=0)
 
 
-def _tiles(root, group_name, image, centre_y, order):
-    out = [rec(group_name, root, (0.0, centre_y))]
+def _tiles(root, group_name, image, centre_y, order, shift=0.0):
+    """A group at the layer's height holding three copies of a tileable raster side by side;
+    `shift` moves the whole row sideways so that layers do not repeat in step."""
+    out = [rec(group_name, root, (shift, centre_y))]
     for suffix, dx in (("West", -TILE_UNITS), ("Middle", 0.0), ("East", TILE_UNITS)):
         out.append(rec(group_name + suffix, group_name, (dx, 0.0), asset=BG % image,
                        order=order))
@@ -56,7 +58,7 @@ def skybox_day():
            rec("BackgroundIntro", root, (0.0, intro.centre_y), (bg.SKY_STRETCH, 1.0),
                asset=BG % "BackgroundIntro", order=0)]
     out += _tiles(root, "FarCity", "DayCityFar", far.centre_y, 1)
-    out += _tiles(root, "NearCity", "DayCityNear", near.centre_y, 1)
+    out += _tiles(root, "NearCity", "DayCityNear", near.centre_y, 1, 9.0)
     # intro and menu only: the roofs the intro's cat walks on
     out.append(rec("Stage", root, (0.0, roof.centre_y)))
     out.append(rec("BackgroundIntroRoofWest", "Stage", (-TILE_UNITS, 0.0),
@@ -92,7 +94,7 @@ def skybox_night():
         out.append(rec("Star", "Stars", (x, y), (s, s), rng.uniform(-30, 30),
                        asset=SKY % "Star", order=1))
     out += _tiles(root, "FarCity", "NightCityFar", far.centre_y, 1)
-    out += _tiles(root, "NearCity", "NightCityNear", near.centre_y, 1)
+    out += _tiles(root, "NearCity", "NightCityNear", near.centre_y, 1, 9.0)
     return out
 
 
@@ -101,7 +103,7 @@ def skybox_island():
     sea, far = bg.island_sea(), bg.island_far()
     out = [rec(root, None), sky(root, "IslandSky")]
     out += _tiles(root, "Sea", "IslandSea", sea.centre_y, 1)
-    out += _tiles(root, "Islands", "IslandFar", far.centre_y, 1)
+    out += _tiles(root, "Islands", "IslandFar", far.centre_y, 1, -5.0)
     # two boats out on the sea, their hulls on the water just below the horizon
     horizon = -bg.HORIZON_Y / 100.0
     out.append(rec("Boats", root, (0.0, horizon)))

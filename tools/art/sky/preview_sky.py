@@ -268,7 +268,7 @@ def skyline(level, view_w, rng):
             out.append(Sprite(img, x, cy, sx, spy, 0, z))
         else:
             out.append(("block", x, foot, h, z, i))
-        roofs.append((x, roof))
+        roofs.append((x, roof, prev if ordinary else None))
     return out, roofs
 
 
@@ -303,7 +303,9 @@ def animals(roofs, n=3):
     if not img:
         return out
     for idx in (1, len(roofs) // 2, len(roofs) - 2)[:n]:
-        x, roof = roofs[idx]
+        if roofs[idx][2] == "Palm3":
+            idx += 1
+        x, roof, _ = roofs[idx]
         s = 92.0 / img[2]
         out.append(Sprite(img, x, -roof * PPU - 46.0, s, s, 0, 500))
     return out

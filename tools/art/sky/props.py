@@ -22,48 +22,46 @@ SAND_W, SAND_H = 1100.0, 92.0
 
 # ------------------------------------------------------------------ clouds
 
-def _cloud(width, height, lobes, seed):
-    """A puffy cloud: the union of round lobes on a flat-ish base, outlined as one shape."""
-    rng = random.Random(seed)
-    sw = 4.2
-    circles = [(x * width, y * height, r * height) for x, y, r in lobes]
-    base_y = height - sw - 2
-    bottom = rect(circles[0][0], base_y - height * 0.36, circles[-1][0] - circles[0][0],
-                  height * 0.36, height * 0.18)
-    shapes = [circle(x, y, r) for x, y, r in circles] + [bottom]
-    defs = ['<clipPath id="u">%s</clipPath>' % "".join(shapes),
-            linear_gradient("s", [(0, "#ffffff", 0), (0.55, "#dce8f7", 0.0),
-                                  (1, "#b9cbe6", 1)])]
-    items = []
-    # outline: every lobe stroked twice as wide underneath, then all filled on top
-    items.append(group(shapes, fill=OUTLINE, stroke=OUTLINE, stroke_width=f(sw * 2),
-                       stroke_linejoin="round"))
-    items.append(group(shapes, fill="#ffffff"))
-    inner = [
-        rect(0, 0, width, height, fill="url(#s)"),
+def _cloud(width, height, lobes):
+    """A puffy cloud: the union of round lobes on a rounded base, outlined as one shape, with
+    one soft shade along its lower right and one highlight on its upper left."""
+    sw = 4.0
+    pad = sw + 1.0
+    # lobes in pixels, each kept inside the picture with its outline
+    circles = [(x, y, min(r, y - pad, height - pad - y)) for x, y, r in lobes]
+    base_top = height * 0.52
+    left = min(x - r for x, _, r in circles) + height * 0.12
+    right = max(x + r for x, _, r in circles) - height * 0.12
+    base = rect(left, base_top, right - left, height - pad - base_top,
+                (height - pad - base_top) / 2.0)
+    shapes = [circle(x, y, r) for x, y, r in circles] + [base]
+    union = "".join(shapes)
+    defs = ['<clipPath id="u">%s</clipPath>' % union]
+    items = [
+        # outline: the lobes stroked twice as wide underneath, then filled on top
+        group(shapes, fill=OUTLINE, stroke=OUTLINE, stroke_width=f(sw * 2),
+              stroke_linejoin="round"),
+        group(shapes, fill="#c8d6ef"),
+        # the lit part: the same union moved up and left, cut to the cloud
+        group([group(shapes, fill="#ffffff", transform="translate(-7,-11)")],
+              clip_path="url(#u)"),
     ]
-    # soft shade: an inner band under each lobe, offset down-right away from the light
-    for x, y, r in circles:
-        inner.append(circle(x + r * 0.22, y + r * 0.3, r * 0.78, fill="#ffffff"))
-    inner.append(rect(0, base_y - height * 0.2, width, height * 0.3, fill="#c4d4ec",
-                      opacity="0.85"))
-    # highlights on the upper left of the two biggest lobes
-    big = sorted(circles, key=lambda c: -c[2])[:2]
-    for x, y, r in big:
-        inner.append(ellipse(x - r * 0.38, y - r * 0.45, r * 0.3, r * 0.16, fill="#ffffff",
-                             transform="rotate(-30 %s %s)" % (f(x - r * 0.38), f(y - r * 0.45))))
-    items.append(group(inner, clip_path="url(#u)"))
+    hl = []
+    for x, y, r in sorted(circles, key=lambda c: -c[2])[:2]:
+        hx, hy = x - r * 0.42, y - r * 0.42
+        hl.append(ellipse(hx, hy, r * 0.26, r * 0.13, fill="#f2f7ff",
+                          transform="rotate(-35 %s %s)" % (f(hx), f(hy))))
+    items.append(group(hl, clip_path="url(#u)"))
     return document(width, height, items, defs)
 
 
 def cloud1():
-    return _cloud(300.0, 140.0, [(0.2, 0.66, 0.28), (0.38, 0.44, 0.36), (0.6, 0.38, 0.42),
-                                 (0.8, 0.6, 0.3)], 1)
+    return _cloud(260.0, 120.0, [(56, 80, 33), (104, 58, 44), (158, 53, 46), (207, 79, 34)])
 
 
 def cloud2():
-    return _cloud(380.0, 150.0, [(0.14, 0.68, 0.24), (0.3, 0.5, 0.34), (0.5, 0.36, 0.4),
-                                 (0.7, 0.46, 0.36), (0.87, 0.66, 0.24)], 2)
+    return _cloud(330.0, 130.0, [(60, 86, 34), (110, 63, 45), (168, 52, 47), (226, 64, 44),
+                                 (273, 87, 33)])
 
 
 # ------------------------------------------------------------------ star
@@ -154,9 +152,9 @@ def satellite():
     items.append(path("M%s,%s Q%s,%s %s,%s Q%s,%s %s,%s Z" % (
         f(cx + 10), f(dy - 40), f(cx + 30), f(dy - 30), f(cx + 46), f(dy - 41), f(cx + 30),
         f(dy - 18), f(cx + 10), f(dy - 22)), fill="#c6cfdd", opacity="0.8"))
-    items.append(path("M%s,%s L%s,%s" % (f(cx), f(dy - 26), f(cx), f(dy - 62)), stroke=OUTLINE,
+    items.append(path("M%s,%s L%s,%s" % (f(cx), f(dy - 26), f(cx), f(dy - 42)), stroke=OUTLINE,
                       stroke_width="4", stroke_linecap="round"))
-    items.append(circle(cx, dy - 64, 6, fill="#ff5a5a", stroke=OUTLINE, stroke_width="3"))
+    items.append(circle(cx, dy - 44, 5.5, fill="#ff5a5a", stroke=OUTLINE, stroke_width="3"))
     return document(w, h, items)
 
 
@@ -262,6 +260,13 @@ def _wave(seed, foam_shift):
             stroke_width="2.4", stroke_linecap="round"))
     items.append(path(line, fill="none", stroke=OUTLINE, stroke_width="1.5",
                       stroke_linejoin="round"))
+    # the left end (seen entering on very wide views) rounds off like a swell running in
+    taper = "M-1,%s C8,%s 22,12 64,-2" % (f(h), f(h - 14))
+    defs.append('<clipPath id="t"><path d="%s L%s,-2 L%s,%s L-1,%s Z"/></clipPath>' % (
+        taper, f(w + 2), f(w + 2), f(h + 2), f(h + 2)))
+    items = [group(items, clip_path="url(#t)"),
+             group([path(taper, fill="none", stroke=OUTLINE, stroke_width="1.5")],
+                   clip_path="url(#c)")]
     return document(w, h, items, defs)
 
 
