@@ -1,6 +1,7 @@
 // Tween: stepping through sequential and parallel tweeners, loops and easing curves.
 #include "engine/core/tween.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -41,9 +42,9 @@ double Tweener::step(double dt) {
     _started = true;
     start();
   }
-  if (t >= _duration) {
+  if (t >= _duration - 1e-9) {  // summed frame steps fall a hair short of round numbers
     apply(1.0);
-    return t - _duration;
+    return std::max(0.0, t - _duration);
   }
   apply(_duration > 0.0 ? t / _duration : 1.0);
   return -1.0;

@@ -26,7 +26,7 @@ class Window {
   };
 
   Window() = default;
-  ~Window();
+  virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
@@ -47,21 +47,21 @@ class Window {
   void swap();
 
   /// Size in window pixels (the logical size; the size used when no window exists).
-  Vec2 size() const;
+  virtual Vec2 size() const;
   /// Size of the drawing surface in physical pixels.
   Vec2 drawable_size() const;
   /// Resizes the window.
-  void set_size(int width, int height);
+  virtual void set_size(int width, int height);
   /// Moves the window's top-left corner on the desktop.
-  void set_position(int x, int y);
+  virtual void set_position(int x, int y);
   /// The window's top-left corner on the desktop.
-  Vec2 position() const;
+  virtual Vec2 position() const;
   /// The usable area (without task bars) of the screen that shows the window.
-  Rect2 usable_area() const;
+  virtual Rect2 usable_area() const;
   /// Switches between full screen (non-exclusive) and a window.
-  void set_fullscreen(bool on);
+  virtual void set_fullscreen(bool on);
   /// Whether the window covers the screen (exclusive or not).
-  bool is_fullscreen() const;
+  virtual bool is_fullscreen() const;
   /// Loads a GL function (for the renderer).
   static void* gl_proc(const char* name);
 
