@@ -82,9 +82,10 @@ def background_intro():
     return Background("BackgroundIntro", 1800, 3.0, body, defs)
 
 
-DAY_FAR = Palette(fill="#b3c6e0", outline="#93a8c9", shade="#9db1d1", window="#c9d8ec")
+DAY_FAR = Palette(fill="#b3c6e0", outline="#93a8c9", shade="#9db1d1", window="#c9d8ec",
+                  tints=("#b9c2e2", "#adc8de", "#bcc8e0"))
 DAY_NEAR = Palette(fill="#93aed3", outline="#6f89b4", shade="#7f99c2", window="#adc4e3",
-                   tree="#7fb0a8")
+                   tree="#7fb0a8", tints=("#9aa8d6", "#8cb2cf", "#a0b0d2"))
 
 
 def day_city_far():
@@ -102,9 +103,10 @@ def day_city_near():
     rng = random.Random(23)
     h = 480.0   # covers data y -1.2 .. -6.0
     base = h - 20
-    items = farcity.skyline(rng, DAY_NEAR, base, (base - 280, base - 120), (80, 170),
-                            ["flat", "flat", "step", "gable", "antenna", "round"],
-                            outline_w=4.0, window_size=(8, 10), gap_range=(-10, 30))
+    items = [farcity.ferris_wheel(620, base, 150, DAY_NEAR, 4.0, lit="#f3b6b0")]
+    items += farcity.skyline(rng, DAY_NEAR, base, (base - 280, base - 120), (80, 170),
+                             ["flat", "flat", "step", "gable", "antenna", "round"],
+                             outline_w=4.0, window_size=(8, 10), gap_range=(-10, 30))
     items += farcity.trees(rng, base - 30, DAY_NEAR.tree, "#5f8f8c", 34, r_range=(18, 34))
     return Background("DayCityNear", h, -1.2 - h / 200.0, farcity.tiled(items))
 
@@ -134,9 +136,10 @@ def night_sky():
 
 
 NIGHT_FAR = Palette(fill="#343a78", outline="#282d63", shade="#2a2f68", window="#3d4485",
-                    lit="#f6d58b", lit_share=0.16)
+                    lit="#f6d58b", lit_share=0.14, tints=("#3a3778", "#313d76", "#37397a"))
 NIGHT_NEAR = Palette(fill="#262a5e", outline="#1a1d48", shade="#1e2152", window="#2e336c",
-                     lit="#ffd27a", lit_share=0.24, tree="#233f5a")
+                     lit="#ffd27a", lit_share=0.22, tree="#233f5a",
+                     tints=("#2b285e", "#232e5c", "#282b62"))
 
 
 def _glow(h):
@@ -163,9 +166,10 @@ def night_city_near():
     rng = random.Random(23)
     h = 480.0
     base = h - 20
-    items = farcity.skyline(rng, NIGHT_NEAR, base, (base - 280, base - 120), (80, 170),
-                            ["flat", "flat", "step", "gable", "antenna", "round"],
-                            outline_w=4.0, window_size=(8, 10), gap_range=(-10, 30))
+    items = [farcity.ferris_wheel(620, base, 150, NIGHT_NEAR, 4.0, lit="#ffcf6e")]
+    items += farcity.skyline(rng, NIGHT_NEAR, base, (base - 280, base - 120), (80, 170),
+                             ["flat", "flat", "step", "gable", "antenna", "round"],
+                             outline_w=4.0, window_size=(8, 10), gap_range=(-10, 30))
     items += farcity.trees(rng, base - 30, NIGHT_NEAR.tree, "#18304a", 34, r_range=(18, 34))
     return Background("NightCityNear", h, -1.2 - h / 200.0, farcity.tiled(items))
 

@@ -14,8 +14,9 @@ TILE = 2600.0
 
 class Palette:
     def __init__(self, fill, outline, shade, window, lit=None, lit_share=0.0, tree=None,
-                 glow=None):
+                 glow=None, tints=()):
         self.fill = fill
+        self.tints = tints      # a few near colours of the fill, for variety between blocks
         self.outline = outline
         self.shade = shade
         self.window = window
@@ -102,7 +103,8 @@ def skyline(rng, pal, base, top_range, width_range, kinds, outline_w=4.0, window
         d = _body(x, top, w, base + 20)
         extra, _ = _roof(kind, x, top, w, rng)
         shape = d + (" " + extra if extra else "")
-        blk = [path(shape, fill=pal.fill)]
+        fill = rng.choice((pal.fill,) + tuple(pal.tints)) if pal.tints else pal.fill
+        blk = [path(shape, fill=fill)]
         # the one soft shade: the side away from the light
         sw = w * 0.26
         blk.append(rect(x + w - sw, top, sw, base + 20 - top, fill=pal.shade, opacity="0.55"))
@@ -133,6 +135,32 @@ def tv_tower(cx, base, height, pal, outline_w=4.0):
         rect(cx - 24, pod_y - 4, 48, 6, 3, fill=pal.lit or pal.window,
              opacity="0.9" if pal.lit else "1"),
     ]
+    return group(items)
+
+
+def ferris_wheel(cx, base, r, pal, outline_w=4.0, lit=None):
+    """A big wheel peeking over the roofs, with its gondolas (lit by night)."""
+    cy = base - r - 40
+    items = [path("M%s,%s L%s,%s L%s,%s" % (f(cx - r * 0.55), f(base + 20), f(cx), f(cy),
+                                            f(cx + r * 0.55), f(base + 20)),
+                  fill="none", stroke=pal.outline, stroke_width=f(outline_w * 2.2),
+                  stroke_linejoin="round"),
+             circle(cx, cy, r, fill="none", stroke=pal.outline, stroke_width=f(outline_w * 1.8)),
+             circle(cx, cy, r * 0.86, fill="none", stroke=pal.fill, stroke_width=f(outline_w))]
+    spokes = []
+    for k in range(12):
+        a = math.radians(k * 30)
+        spokes.append("M%s,%s L%s,%s" % (f(cx), f(cy), f(cx + r * math.cos(a)),
+                                         f(cy + r * math.sin(a))))
+    items.append(path(" ".join(spokes), fill="none", stroke=pal.outline,
+                      stroke_width=f(outline_w * 0.6)))
+    for k in range(12):
+        a = math.radians(k * 30 + 15)
+        gx, gy = cx + r * math.cos(a), cy + r * math.sin(a)
+        items.append(rect(gx - 9, gy - 2, 18, 16, 5, fill=lit or pal.fill, stroke=pal.outline,
+                          stroke_width=f(outline_w * 0.8)))
+    items.append(circle(cx, cy, 9, fill=pal.fill, stroke=pal.outline,
+                        stroke_width=f(outline_w)))
     return group(items)
 
 

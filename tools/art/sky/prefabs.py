@@ -81,7 +81,7 @@ def _star_field(rng, count):
             continue
         if any(math.hypot(x - px, y - py) < 1.5 for px, py, _ in pts):
             continue
-        pts.append((x, y, rng.uniform(0.5, 1.1)))
+        pts.append((x, y, rng.uniform(0.55, 1.25)))
     return pts
 
 
@@ -89,7 +89,10 @@ def skybox_night():
     root = "SkyboxNight"
     rng = random.Random(77)
     far, near = bg.night_city_far(), bg.night_city_near()
-    out = [rec(root, None), sky(root, "NightSky"), rec("Stars", root, (0.0, 0.0))]
+    out = [rec(root, None), sky(root, "NightSky"),
+           # moonlight around the moon's body, which the skybox centres 0.77 units above 3.5
+           rec("MoonGlow", root, (0.0, 4.268), asset=SKY % "MoonGlow", order=1),
+           rec("Stars", root, (0.0, 0.0))]
     for x, y, s in _star_field(rng, 46):
         out.append(rec("Star", "Stars", (x, y), (s, s), rng.uniform(-30, 30),
                        asset=SKY % "Star", order=1))

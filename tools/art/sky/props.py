@@ -298,5 +298,13 @@ def sailboat():
     return document(w, h, items)
 
 
-PROP_IMAGES = {"Cloud1": cloud1, "Cloud2": cloud2, "Star": star, "Satellite": satellite,
+def moon_glow():
+    """A soft halo of moonlight behind the moon."""
+    size = 520.0
+    defs = [radial_gradient("g", [(0, "#fff8d8", 0.5), (0.3, "#d9dcff", 0.22),
+                                  (0.65, "#a9b4ff", 0.07), (1, "#a9b4ff", 0)])]
+    return document(size, size, [circle(size / 2, size / 2, size / 2, fill="url(#g)")], defs)
+
+
+PROP_IMAGES = {"MoonGlow": moon_glow, "Cloud1": cloud1, "Cloud2": cloud2, "Star": star, "Satellite": satellite,
                "Sand": sand, "Wave1": wave1, "Wave2": wave2, "Sailboat": sailboat}
