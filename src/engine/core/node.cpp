@@ -179,6 +179,7 @@ void Node::_propagate_exit() {
   _exit_tree();
   if (_tree) _tree->_node_exited(this);
   _tree = nullptr;
+  tree_exited.emit();
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/lifetime.h"
+#include "engine/core/signal.h"
 #include "engine/core/task.h"
 
 namespace engine {
@@ -130,6 +131,9 @@ class Node {
   size_t running_tasks() const;
   /// Creates a property animation owned by this node (it starts at the next frame).
   Tween* create_tween();
+
+  /// Emitted right after the node (and its subtree) left the tree.
+  Signal<> tree_exited;
 
   /// The node's liveness token (Handles and signal connections watch it).
   const Lifetime& lifetime() const { return _lifetime; }
