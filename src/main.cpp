@@ -7,6 +7,8 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
 #include "engine/platform/app.h"
+#include "engine/platform/paths.h"
+#include "game/game_main.h"
 #include "game/project_settings.h"
 
 namespace {
@@ -25,9 +27,11 @@ class QuitOnEscape : public engine::Node {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // Game files are found relative to the data root (the source tree, or the installed share/).
+  engine::enter_data_root("assets/i18n/en.po", WIMMEL_SOURCE_DIR);
   engine::App app(args, game::app_config());
   return app.run([](engine::App& a) {
-    game::add_default_bindings();
+    game::start_game(a);
     a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
   });
 }
