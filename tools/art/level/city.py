@@ -354,6 +354,9 @@ def hotel(art):
         outline_path(art, "M%g 68 L%g %g" % (w / 2.0, w / 2.0 - 26 * math.cos(a), 68 - 26 * math.sin(a)),
                      sw=3, col=trim)
     art.doc.el("circle", cx=w / 2.0, cy=68, r=6, fill=trim, stroke=OUTLINE, stroke_width=FINE)
+    for x in (59, 101):
+        art.doc.el("rect", x=x - 2, y=140, width=4, height=art.h - 240, rx=2,
+                   fill=pal.shade(body))
     lit = lit_pattern(art.doc.name, 40, 0.66)
     k = 0
     for y in range(150, art.h - 100, 70):
@@ -361,9 +364,6 @@ def hotel(art):
             window(art, x, y, 36, 50, light, kind="arch", lit=lit[k % 40], bars="v",
                    sill=False, curtain="#ff6f91")
             k += 1
-    for x in (48, 118):
-        art.doc.el("rect", x=x + 6, y=140, width=6, height=art.h - 240, rx=3,
-                   fill=pal.shade(body))
     # entrance canopy
     ledge(art, 20, art.h - 100, w - 40, 16, trim, r=8)
     door(art, w / 2.0 - 26, art.h - 84, 52, 90, pal.c("#ff6f91"), kind="rect")

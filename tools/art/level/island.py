@@ -120,6 +120,16 @@ def brace(art, a, b, w, col):
     art.doc.path(poly_d(pts), fill=col, stroke=OUTLINE, stroke_width=FINE, stroke_linejoin="round")
 
 
+def braces(art, xa, xb, top, bottom, bay=200, w=8, col=WOOD):
+    """X braces between two posts, one bay after another down to the lower edge."""
+    y = top
+    while y + 60 < bottom:
+        y2 = min(bottom + 20, y + bay)
+        brace(art, (xa, y), (xb, y2), w, col)
+        brace(art, (xb, y), (xa, y2), w, col)
+        y = y2 + 30
+
+
 def leg_shape(art, x, y0, y1, w):
     art.shape_poly([(x - w / 2.0, y0), (x + w / 2.0, y0), (x + w / 2.0, y1), (x - w / 2.0, y1)])
 
@@ -175,9 +185,9 @@ def palm(art):
     """The coconut palm, drawn around the image centre; its crown sits where the coconuts
     hang (about 1.2 units above the centre, a little right of the centre line)."""
     pal, w, h = art.pal, art.w, art.h
-    hub = (w / 2.0 + 10, 100.0)
+    hub = (w / 2.0 + 10, h / 2.0 - 130.0)
     # trunk: curved, tapering, with growth rings
-    p0, p1, p2 = (w / 2.0 - 12, h + 6), (w / 2.0 - 46, 280), hub
+    p0, p1, p2 = (w / 2.0 - 12, h + 6), (w / 2.0 - 50, h * 0.6), hub
     left, right, mid = [], [], []
     for i in range(21):
         t = i / 20.0
@@ -224,6 +234,14 @@ def palm(art):
         ((hx + 92, hy - 12), (hx + 150, hy + 88), 20),
         ((hx - 18, hy - 110), (hx - 62, hy - 74), 20),
     ]
+    def lift(fronds, k=1.3):
+        # fronds reaching upwards rise higher: the crown fills the image above the hub
+        out = []
+        for (cx, cy), (tx, ty), fw in fronds:
+            out.append(((cx, hy + (cy - hy) * (k if cy < hy else 1.0)),
+                        (tx, hy + (ty - hy) * (k if ty < hy else 1.0)), fw))
+        return out
+    back_fronds, front_fronds = lift(back_fronds), lift(front_fronds)
     crown_pts = []
     for ctrl, tip, fw in back_fronds:
         pts = _frond(art, hub, ctrl, tip, fw, back)
@@ -246,10 +264,8 @@ def hut(art):
     deck = 262
     for x in (28, w / 2.0, w - 28):
         post(art, x, deck, h + 12, 16, DARK_WOOD)
-    brace(art, (28, deck + 30), (w / 2.0, deck + 150), 8, WOOD)
-    brace(art, (w - 28, deck + 30), (w / 2.0, deck + 150), 8, WOOD)
-    brace(art, (28, deck + 260), (w / 2.0, deck + 150), 8, WOOD)
-    brace(art, (w - 28, deck + 260), (w / 2.0, deck + 150), 8, WOOD)
+    braces(art, 28, w / 2.0, deck + 40, h, bay=230)
+    braces(art, w / 2.0, w - 28, deck + 40, h, bay=230)
     bamboo_wall(art, 24, 96, w - 24, deck, BAMBOO)
     lit = lit_pattern(art.doc.name, 3)
     window(art, 38, 140, 44, 44, pal.c(WOOD), kind="round", lit=lit[0], bars="cross")
@@ -338,8 +354,7 @@ def beach_bar(art):
     deck = 252
     for x in (18, w / 2.0, w - 18):
         post(art, x, deck, h + 12, 16, DARK_WOOD)
-    brace(art, (18, deck + 40), (w - 18, deck + 220), 8, WOOD)
-    brace(art, (w - 18, deck + 40), (18, deck + 220), 8, WOOD)
+    braces(art, 18, w - 18, deck + 40, h, bay=260)
     # back wall with shelves
     block(art, 20, 60, w - 40, deck - 60, pal.c("#ffe2a8"), r=2, shade=0.2, hl=0.0, sw=IN)
     ledge(art, 26, 126, w - 52, 8, pal.c(WOOD), r=3, sw=FINE)
@@ -397,9 +412,18 @@ def lifeguard(art):
     for (ax, ay), (bx, by) in legs:
         pts = [(ax - 10, ay), (ax + 10, ay), (bx + 10, by), (bx - 10, by)]
         solid(art, poly_d(pts), wood, (min(ax, bx) - 8, ay, max(ax, bx) + 8, by), shade=0.35, hl=0.0, sw=IN)
-    brace(art, (34, plat + 60), (w - 28, plat + 300), 9, "#b07542")
-    brace(art, (w - 34, plat + 60), (28, plat + 300), 9, "#b07542")
-    ledge(art, 24, plat + 300, w - 48, 12, pal.c("#b07542"), r=5)
+    def leg_x(y, left):
+        (ax, ay), (bx, by) = legs[0] if left else legs[1]
+        return ax + (bx - ax) * (y - ay) / float(by - ay)
+    y = plat + 60
+    while y + 120 < h:
+        y2 = y + 240
+        brace(art, (leg_x(y, True), y), (leg_x(y2, False), y2), 9, "#b07542")
+        brace(art, (leg_x(y, False), y), (leg_x(y2, True), y2), 9, "#b07542")
+        if y2 < h - 10:
+            ledge(art, leg_x(y2, True) - 6, y2, leg_x(y2, False) - leg_x(y2, True) + 12, 12,
+                  pal.c("#b07542"), r=5)
+        y = y2
     # ramp/ladder
     for x in (70, 100):
         art.doc.el("rect", x=x - 3, y=plat + 10, width=6, height=h - plat, fill=pal.c(WOOD), stroke=OUTLINE,
@@ -448,19 +472,22 @@ def rock(art):
     """A sea stack: a layered rock pillar with a grassy flat top, a bush and flowers."""
     pal, w, h = art.pal, art.w, art.h
     rock_col = pal.c("#a894b8")
-    # outline of the stack: bulgy, widening towards the sea
-    outline = [(24, 30), (156, 30), (164, 90), (150, 170), (168, 260), (160, 350), (174, 450),
-               (176, h + 10), (4, h + 10), (8, 430), (20, 330), (10, 230), (28, 140), (14, 80)]
-    d = "M24 30 L156 30 Q170 56 164 90 Q158 130 150 170 Q170 214 168 260 Q166 306 160 350 " \
-        "Q178 400 174 450 L176 %g L4 %g Q0 470 8 430 Q16 380 20 330 Q2 280 10 230 Q18 184 28 140 " \
-        "Q10 110 14 80 Q16 50 24 30 Z" % (h + 10, h + 10)
+    k = (h - 30) / 550.0
+
+    def Y(y):
+        return 30 + (y - 30) * k
+    d = ("M24 30 L156 30 Q170 56 164 %g Q158 %g 150 %g Q170 %g 168 %g Q166 %g 160 %g "
+         "Q178 %g 174 %g L176 %g L4 %g Q0 %g 8 %g Q16 %g 20 %g Q2 %g 10 %g Q18 %g 28 %g "
+         "Q10 %g 14 %g Q16 50 24 30 Z"
+         % (Y(90), Y(130), Y(170), Y(214), Y(260), Y(306), Y(350), Y(400), Y(450), h + 10, h + 10,
+            Y(470), Y(430), Y(380), Y(330), Y(280), Y(230), Y(184), Y(140), Y(110), Y(80)))
     solid(art, d, rock_col, (4, 30, 176, h), shade=0.3, hl=0.07)
-    # strata and cracks
+    # strata, pebbles and a crab
     for y, x0, x1 in ((120, 30, 140), (210, 20, 156), (300, 26, 150), (400, 16, 164), (500, 12, 170)):
-        outline_path(art, "M%g %g Q%g %g %g %g" % (x0, y, (x0 + x1) / 2.0, y + 12, x1, y - 4), sw=2.6,
-                     col=pal.shade(rock_col))
+        outline_path(art, "M%g %g Q%g %g %g %g" % (x0, Y(y), (x0 + x1) / 2.0, Y(y) + 12, x1, Y(y) - 4),
+                     sw=2.6, col=pal.shade(rock_col))
     for bx, by in ((50, 160), (120, 260), (60, 350), (110, 450), (40, 520)):
-        art.doc.el("ellipse", cx=bx, cy=by, rx=12, ry=6, fill=pal.hl(rock_col))
+        art.doc.el("ellipse", cx=bx, cy=Y(by), rx=12, ry=6, fill=pal.hl(rock_col))
     # grassy top
     grass = pal.c("#69c64a")
     gd = "M14 40 Q20 22 40 20 L140 20 Q160 22 166 40 Q150 54 136 46 Q120 60 104 48 Q88 60 72 48 " \
@@ -472,15 +499,16 @@ def rock(art):
     for fx, col in ((24, "#ff6f91"), (38, "#ffd23f"), (150, "#ff6f91")):
         art.doc.el("circle", cx=fx, cy=8 if fx < 100 else 15, r=4, fill=pal.c(col), stroke=OUTLINE,
                    stroke_width=1.4)
-    # a little crab on the rock face
-    art.doc.el("ellipse", cx=132, cy=330, rx=13, ry=9, fill=pal.c("#ff5b4f"), stroke=OUTLINE,
+    cy = Y(330)
+    art.doc.el("ellipse", cx=132, cy=cy, rx=13, ry=9, fill=pal.c("#ff5b4f"), stroke=OUTLINE,
                stroke_width=FINE)
     for ex in (127, 137):
-        art.doc.el("circle", cx=ex, cy=319, r=3.4, fill=WHITE, stroke=OUTLINE, stroke_width=1.3)
-        art.doc.el("circle", cx=ex + 0.6, cy=319.4, r=1.4, fill=OUTLINE)
-    art.shape_poly([(14, 40), (24, 22), (156, 22), (166, 40), (164, 90), (150, 170), (28, 170), (14, 80)])
-    art.shape_poly([(28, 140), (150, 170), (168, 260), (160, 350), (20, 350), (10, 230)])
-    art.shape_poly([(20, 330), (160, 350), (174, 450), (176, h), (4, h), (8, 430)])
+        art.doc.el("circle", cx=ex, cy=cy - 11, r=3.4, fill=WHITE, stroke=OUTLINE, stroke_width=1.3)
+        art.doc.el("circle", cx=ex + 0.6, cy=cy - 10.6, r=1.4, fill=OUTLINE)
+    art.shape_poly([(14, 40), (24, 22), (156, 22), (166, 40), (164, Y(90)), (150, Y(170)), (28, Y(170)),
+                    (14, Y(80))])
+    art.shape_poly([(28, Y(140)), (150, Y(170)), (168, Y(260)), (160, Y(350)), (20, Y(350)), (10, Y(230))])
+    art.shape_poly([(20, Y(330)), (160, Y(350)), (174, Y(450)), (176, h), (4, h), (8, Y(430))])
     art.shape_poly([(14, 2), (44, 2), (50, 20), (14, 24)])
 
 
@@ -523,9 +551,16 @@ def tiki(art):
                                                                   bx + 14 + dx, 20, bx + 8),
                          fill=pal.c(LEAF if k else "#3a9f45"), stroke=OUTLINE, stroke_width=FINE,
                          stroke_linejoin="round")
-    heads = [(18, 34, w - 18, 210, "#c78548", 0), (12, 210, w - 12, 400, TEAL, 1),
-             (16, 400, w - 16, 590, "#e8664a", 2)]
-    block(art, 24, 580, w - 48, h - 566, pal.c(DARK_WOOD), r=6, shade=0.3, hl=0.08, sw=IN, bl=0, br=0)
+    styles = [(18, "#c78548", 0), (12, TEAL, 1), (16, "#e8664a", 2), (14, "#a77de6", 0)]
+    heads = []
+    y = 34
+    while y + 190 <= h - 30:
+        inset, col, mood = styles[len(heads) % len(styles)]
+        heads.append((inset, y, w - inset, y + 186, col, mood))
+        y += 186
+    last = heads[-1][3]
+    block(art, 24, last - 10, w - 48, h - last + 24, pal.c(DARK_WOOD), r=6, shade=0.3, hl=0.08, sw=IN,
+          bl=0, br=0)
     for x0, y0, x1, y1, col, mood in reversed(heads):
         _tiki_face(art, x0, y0, x1, y1, pal.c(col), mood)
     # flat carved cap
@@ -533,9 +568,9 @@ def tiki(art):
     for x in range(24, w - 20, 18):
         art.doc.path("M%g 27 l6 10 l6 -10" % x, fill="none", stroke=OUTLINE, stroke_width=2,
                      stroke_linejoin="round")
-    art.shape_rect(12, 44, w - 12, 590)
+    art.shape_rect(12, 44, w - 12, last)
     art.shape_rect(10, 22, w - 10, 44)
-    art.shape_poly([(24, 590), (w - 24, 590), (w - 24, h), (24, h)])
+    art.shape_poly([(24, last), (w - 24, last), (w - 24, h), (24, h)])
     art.shape_poly([(4, 4), (30, 4), (30, 22), (4, 22)])
     art.shape_poly([(w - 30, 4), (w - 4, 4), (w - 4, 22), (w - 30, 22)])
 
@@ -547,8 +582,8 @@ def hall(art):
     deck = 430
     for x in (30, 100, w - 100, w - 30):
         post(art, x, deck, h + 12, 18, DARK_WOOD)
-    brace(art, (30, deck + 30), (100, deck + 170), 8, WOOD)
-    brace(art, (w - 30, deck + 30), (w - 100, deck + 170), 8, WOOD)
+    braces(art, 30, 100, deck + 40, h, bay=250)
+    braces(art, w - 100, w - 30, deck + 40, h, bay=250)
     bamboo_wall(art, 30, 180, w - 30, deck, BAMBOO)
     lit = lit_pattern(art.doc.name, 6, 0.8)
     for i, x in enumerate((46, w - 46 - 56)):

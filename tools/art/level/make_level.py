@@ -31,28 +31,31 @@ CENTER_PIVOT = ("Palm3",)
 
 # (base name, drawing, width, height, type, minHeight, maxHeight)
 # Heights: the share r of the image standing above the level's base line; chosen so roofs
-# land between about -4.5 and +0.5 units and island buildings always reach below the view.
+# land between about -4.5 and +0.5 units. The island's base line lies 3 units above the lower
+# edge of the view, so island buildings are tall (long stilts, rocks and poles) and keep
+# (1 - maxHeight) x height x 0.7 >= 3 units: even on a 5:4 view, scaled down to 0.7, their
+# foot stays below the view and nothing floats.
 CITY = [
-    ("Office", city.office, 176, 640, BIG, 0.36, 0.90),
-    ("Townhouse", city.townhouse, 160, 460, SMALL, 0.45, 0.98),
+    ("Office", city.office, 176, 640, BIG, 0.38, 0.90),
+    ("Townhouse", city.townhouse, 160, 460, SMALL, 0.49, 0.98),
     ("Tower", city.tower, 164, 800, BIG, 0.30, 0.80),
-    ("Church", city.church, 186, 700, BIG, 0.34, 0.86),
-    ("Shop", city.shop, 184, 420, SMALL, 0.50, 0.98),
-    ("Cafe", city.cafe, 170, 480, SMALL, 0.45, 0.98),
-    ("Apartment", city.apartment, 180, 600, BIG, 0.38, 0.92),
+    ("Church", city.church, 186, 700, BIG, 0.35, 0.86),
+    ("Shop", city.shop, 184, 420, SMALL, 0.53, 0.98),
+    ("Cafe", city.cafe, 170, 480, SMALL, 0.58, 0.98),
+    ("Apartment", city.apartment, 180, 600, BIG, 0.41, 0.92),
     ("Hotel", city.hotel, 170, 720, BIG, 0.32, 0.85),
     ("TownHall", city.town_hall, 320, 720, MAIN, 0.50, 0.80),
 ]
 
 ISLAND = [
-    ("Palm3", island.palm, 320, 460, DECORATION, 0.55, 0.84),
-    ("IslandHut", island.hut, 180, 520, SMALL, 0.14, 0.42),
-    ("IslandLighthouse", island.lighthouse, 170, 820, BIG, 0.25, 0.42),
-    ("IslandBeachBar", island.beach_bar, 190, 540, SMALL, 0.12, 0.44),
-    ("IslandLifeguard", island.lifeguard, 170, 700, BIG, 0.25, 0.50),
-    ("IslandRock", island.rock, 180, 580, SMALL, 0.10, 0.47),
-    ("IslandTiki", island.tiki, 150, 660, BIG, 0.20, 0.50),
-    ("IslandHall", island.hall, 330, 640, MAIN, 0.30, 0.50),
+    ("Palm3", island.palm, 330, 540, DECORATION, 0.45, 0.70),
+    ("IslandHut", island.hut, 180, 800, SMALL, 0.06, 0.30),
+    ("IslandLighthouse", island.lighthouse, 170, 820, BIG, 0.20, 0.42),
+    ("IslandBeachBar", island.beach_bar, 190, 800, SMALL, 0.06, 0.32),
+    ("IslandLifeguard", island.lifeguard, 170, 840, BIG, 0.12, 0.41),
+    ("IslandRock", island.rock, 180, 820, SMALL, 0.05, 0.40),
+    ("IslandTiki", island.tiki, 150, 820, BIG, 0.08, 0.42),
+    ("IslandHall", island.hall, 330, 820, MAIN, 0.15, 0.40),
 ]
 
 

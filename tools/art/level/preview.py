@@ -188,8 +188,14 @@ def render(lay, level, title, clean=False):
             world.append([(X + px, Y + py) for px, py in p])
         if b["img"] == "Palm3":
             for cx, cy in ((-0.4, 1.17), (0.64, 1.24)):
-                out.append('<circle cx="%g" cy="%g" r="%g" fill="#6b4226" stroke="#2b2140" stroke-width="3"/>'
-                           % (X + cx * b["s"][0] * PPU, Y - cy * b["s"][1] * PPU, 17 * abs(b["s"][1])))
+                px, py = X + cx * b["s"][0] * PPU, Y - cy * b["s"][1] * PPU
+                if os.path.exists(os.path.join(IMAGE_DIR, "Coconut.svg")):
+                    cw, ch = svg_size("Coconut")
+                    k = abs(b["s"][1])
+                    out.append('<g transform="translate(%g %g) scale(%g) translate(%g %g)">%s</g>'
+                               % (px, py, k, -cw / 2.0, -ch / 2.0, inline_svg("Coconut")))
+                else:
+                    out.append('<circle cx="%g" cy="%g" r="%g" fill="#6b4226"/>' % (px, py, 19 * abs(b["s"][1])))
     for p in ([] if clean else world):
         out.append('<polygon points="%s" fill="#ff1f7a" fill-opacity="0.28" stroke="#ff1f7a" '
                    'stroke-width="2"/>' % " ".join("%g,%g" % q for q in p))
@@ -255,6 +261,46 @@ def sheet(level_data, level, night_bg):
     return "\n".join(out)
 
 
+def stats(data, levels, views, runs=300):
+    """Checks many random skylines: roof band, neighbour gaps, landings, nothing floating."""
+    for level in levels:
+        for view, (vw, vh) in views:
+            roofs, rests, gaps = [], [], []
+            missed = floating = offroof = 0
+            for seed in range(runs):
+                lay = layout(data, level, vw, vh, 5, random.Random(seed))
+                k = min(lay["W"] / 1500.0, 1.2)
+                floor_y = 600 - 117 * k
+                world = [[(b["x"] + x, -b["y"] * PPU + y) for x, y in p]
+                         for b in lay["buildings"] for p in b["shapes"]]
+                R = PLAYER_RADIUS * lay["sf"]
+                prev = None
+                for b in lay["buildings"]:
+                    H = b["h"] / PPU * abs(b["s"][1])
+                    bottom = b["y"] - (H / 2.0 if b["img"] in CENTER_PIVOT else 0.0)
+                    if bottom > -6.0 + 1e-6:
+                        floating += 1
+                    sx, sy = b["x"], -(b["roof"] + 1.0) * PPU
+                    ry = rest_point(world, sx, sy, R, floor_y)
+                    rest = -(ry + R) / PPU
+                    if ry >= floor_y - R - 0.5:
+                        offroof += 1
+                    roofs.append(b["roof"])
+                    rests.append(rest)
+                    if prev is not None and b["i"] != lay["m"]:
+                        gap = abs(b["roof"] - prev)
+                        gaps.append(gap)
+                        if gap < 0.6 or gap > 3.0:
+                            missed += 1
+                    prev = b["roof"]
+            rests.sort()
+            print("%-12s %-5s roofs %.2f..%.2f  landings %.2f..%.2f (5%%: %.2f, 95%%: %.2f)  "
+                  "band misses %d/%d  floating %d  fell to floor %d"
+                  % (LEVEL_NAMES[level], view, min(roofs), max(roofs), rests[0], rests[-1],
+                     rests[len(rests) // 20], rests[-len(rests) // 20], missed, len(gaps), floating,
+                     offroof))
+
+
 def write(out_dir, stem, text, zoom):
     svg = os.path.join(out_dir, stem + ".svg")
     png = os.path.join(out_dir, stem + ".png")
@@ -272,6 +318,7 @@ def main():
     ap.add_argument("--zoom", type=float, default=0.5)
     ap.add_argument("--sheet", action="store_true")
     ap.add_argument("--clean", action="store_true", help="art only, no shapes or markers")
+    ap.add_argument("--stats", action="store_true", help="check many layouts, print a summary")
     ap.add_argument("--levels", default="1,2,3")
     ap.add_argument("--views", default="16:9,4:3,32:9")
     ap.add_argument("--only", default="", help="comma-separated prefab names for a close sheet")
@@ -280,6 +327,11 @@ def main():
     with open(FRAGMENT, encoding="utf-8") as f:
         data = json.load(f)["Level"]
     levels = [int(v) for v in args.levels.split(",")]
+    views = {"16:9": (1920, 1080), "4:3": (1600, 1200), "32:9": (3840, 1080), "5:4": (1500, 1200),
+             "21:9": (2560, 1080)}
+    if args.stats:
+        stats(data, levels, [(v, views[v]) for v in args.views.split(",")])
+        return
     if args.only:
         names = args.only.split(",")
         sub = {n: data[n] for n in names}
@@ -291,8 +343,6 @@ def main():
         for level in levels:
             print(write(args.out, "sheet_%s" % LEVEL_NAMES[level], sheet(data, level, level == 2), 0.5))
         return
-    views = {"16:9": (1920, 1080), "4:3": (1600, 1200), "32:9": (3840, 1080), "5:4": (1500, 1200),
-             "21:9": (2560, 1080)}
     for level in levels:
         for view in args.views.split(","):
             vw, vh = views[view]
