@@ -226,9 +226,22 @@ def compose(piece, path):
     melodist = Melodist(piece, key_pc, rng)
     for ch_no, part in enumerate(piece["band"]):
         tracks.append(_play_part(part, ch_no, bars, melodist, swing, rng))
-    end_beat = final.start + final.beats * 1.5 + piece.get("ring_beats", 8)
+    hold = final.beats * 1.5
+    for ch_no, part in enumerate(piece["band"]):
+        if part["role"] != "drums":
+            fade_out(tracks[ch_no + 1], _channel(part, ch_no), _beat_to_tick(final.start + 1, 0),
+                     _beat_to_tick(final.start + hold, 0))
+    end_beat = final.start + hold + piece.get("ring_beats", 10)
     midi.write(path, tracks, end_at=int(_beat_to_tick(end_beat, 0)))
     return end_beat
+
+
+def fade_out(track, ch, t0, t1, low=22):
+    """A diminuendo on the expression controller from t0 to t1, so the last chord dies away."""
+    steps = 24
+    for k in range(steps + 1):
+        u = k / steps
+        track.cc(t0 + (t1 - t0) * u, ch, 11, 127 * (low / 127) ** u)
 
 
 def _channel(part, ch_no):
@@ -256,7 +269,8 @@ def _play_part(part, ch_no, bars, melodist, swing, rng):
             notes = patterns.PATTERNS[part["role"]](bar, ctx)
         for beat, dur, key, vel in notes:
             t0 = _beat_to_tick(bar.start + beat, swing)
-            t1 = _beat_to_tick(bar.start + beat + dur * (legato if part["role"] != "drums" else 1.0), swing)
+            hold = 1.0 if part["role"] == "drums" or bar.final else legato
+            t1 = _beat_to_tick(bar.start + beat + dur * hold, swing)
             jitter = ctx["rng"].randint(-6, 6) if part["role"] != "drums" else ctx["rng"].randint(-3, 3)
             v = vel * part.get("dynamics", 1.0) + ctx["rng"].randint(-5, 5)
             if part.get("roll") and dur >= 1.0 and part["role"] in ("lead", "counter_lead"):

@@ -15,7 +15,21 @@ SMASH_DEEP_HIT = 10.0 - 8.8167  # and the second one this long after its sound s
 
 
 def _last_period(sig, period):
-    return sig[len(sig) - period:]
+    """The settled last period of a periodic signal, turned to begin at a quiet zero crossing.
+
+    Turning a periodic loop keeps it seamless; beginning where the signal crosses zero upwards
+    in its quietest stretch leaves the encoder nothing sharp to smear at the file's two ends.
+    """
+    x = sig[len(sig) - period:]
+    win = n_samples(0.005)
+    energy = [v * v for v in x]
+    run, env = sum(energy[-win:]), [0.0] * period
+    for i in range(period):
+        run += energy[i] - energy[i - win]
+        env[i] = run
+    best = min((i for i in range(period) if x[i - 1] < 0.0 <= x[i]),
+               key=lambda i: env[i] * (1.0 + abs(x[i] - x[i - 1]) * 50.0))
+    return x[best:] + x[:best]
 
 
 def buzz():

@@ -7,6 +7,7 @@ them, and a short run carries into the final C major chord at 12 s, which is hel
 ring out.
 """
 import midi
+from compose import fade_out
 
 INTRO = dict(clip="Intro", scenes=["Intro"], levels=[])
 TEMPO = 120
@@ -100,6 +101,8 @@ def compose(path):
     drums.note(t7, BEAT, DRUM_CH, 36, 120)
     for k, key in enumerate((84, 88, 91, 96)):
         glock.note(t7 + k * BEAT // 3, BEAT * 2, GLOCK_CH, key, 90)
+    for tr, ch in ((brass, BRASS_CH), (horns, HORN_CH), (strings, STRINGS_CH)):
+        fade_out(tr, ch, t7 + BEAT, t7 + hold)
     end = t7 + hold + 6 * BEAT  # three seconds of ring-out
     midi.write(path, [conductor, brass, strings, timp, hits, horns, glock, drums], end_at=end)
     return end / BEAT

@@ -51,6 +51,7 @@ def render(piece, keep=None):
         final = os.path.join(work, clip + ".wav")
         write_midi(piece, mid)
         soxutil.run(["fluidsynth", "-ni", "-q", "-R", "1", "-C", "1", "-g", "0.5", "-r", str(RATE),
+                     "-o", "synth.reverb.room-size=0.5", "-o", "synth.reverb.level=0.7",
                      "-O", "float", "-T", "wav", "-F", raw, SOUNDFONT, mid])
         # Drop what is quieter than -66 dB at the very end, then fade the last 0.4 s to silence.
         soxutil.run(["sox", raw, trimmed, "reverse", "silence", "1", "0.02", "-66d", "reverse"])

@@ -24,12 +24,14 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 OUT_DIR = os.path.join(ROOT, "assets", "audio", "sound")
 PEAK_DB = -1.0
 QUALITY = 4
+LOOP_QUALITY = 8  # the loops' two ends meet: finer coding keeps the seam as clean as the rest
 GENERATORS = dict(effects.EFFECTS, **voices.ANIMALS)
 
 
 def render(name):
     """Synthesise, normalise and encode one sound; returns (name, decoded peak dB)."""
     samples = GENERATORS[name]()
+    quality = LOOP_QUALITY if name in effects.LOOPS else QUALITY
     gain_db = PEAK_DB - 5.0  # first pass well below full scale, so the decoder cannot clip
     ogg = os.path.join(OUT_DIR, name + ".ogg")
     best = None
@@ -37,7 +39,7 @@ def render(name):
         wav = os.path.join(tmp, name + ".wav")
         for _ in range(8):
             dsp.write_wav(wav, dsp.normalise(samples, gain_db))
-            soxutil.encode(wav, ogg, QUALITY)
+            soxutil.encode(wav, ogg, quality)
             got = soxutil.peak_db(ogg)
             if best is None or abs(got - PEAK_DB) < abs(best[1] - PEAK_DB):
                 best = (gain_db, got)
@@ -47,7 +49,7 @@ def render(name):
         if got != best[1]:
             gain_db, got = best
             dsp.write_wav(wav, dsp.normalise(samples, gain_db))
-            soxutil.encode(wav, ogg, QUALITY)
+            soxutil.encode(wav, ogg, quality)
             got = soxutil.peak_db(ogg)
     return name, got
 

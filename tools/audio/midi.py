@@ -40,8 +40,9 @@ class Track:
         self.events.append((int(tick), 0, bytes([0xB0 | ch, num, max(0, min(127, int(val)))])))
 
     def program(self, tick, ch, prog, bank=0):
-        """Bank select (controller 0) and program change."""
-        self.cc(tick, ch, 0, bank)
+        """Bank select (controller 0) and program change; the drum channel takes no bank."""
+        if ch != 9:
+            self.cc(tick, ch, 0, bank)
         self.events.append((int(tick), 0, bytes([0xC0 | ch, prog])))
 
     def tempo(self, tick, bpm):
@@ -73,6 +74,10 @@ class Track:
 def write(path, tracks, end_at=None):
     """Store the tracks as one format-1 file; every track ends at the same tick."""
     end = max([end_at or 0] + [t.end_tick() for t in tracks])
+    if end_at:
+        # A harmless controller at the very end: players stop at the last channel event, and
+        # this one makes them play the ring-out after the last note too.
+        tracks[0].cc(end, 15, 110, 0)
     with open(path, "wb") as f:
         f.write(b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), PPQ))
         for t in tracks:
