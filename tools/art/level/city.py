@@ -227,7 +227,7 @@ def shop(art):
     trim = pal.c("#fff4dc")
     # sign panel on the parapet: the flat top is the landing area
     block(art, 30, 6, w - 60, 58, pal.c("#ff5f6d"), r=10, shade=0.22, hl=0.06)
-    block(art, 40, 14, w - 80, 40, trim, r=8, shade=0.0, hl=0.0, sw=IN)
+    block(art, 40, 14, w - 80, 40, pal.LIT if pal.night else trim, r=8, shade=0.0, hl=0.0, sw=IN)
     # a loaf-and-croissant sign: a round loaf with cuts
     cx = w / 2.0
     art.doc.el("ellipse", cx=cx, cy=36, rx=28, ry=13, fill=pal.c("#e89a45"), stroke=OUTLINE,

@@ -251,6 +251,12 @@ def sheet(level_data, level, night_bg):
         for n, img, px, w, h, root in parts:
             y0 = row * H + (H - 40 - h)
             out.append('<g transform="translate(%g %g)">%s</g>' % (px, y0, inline_svg(img)))
+            if img == "Palm3" and os.path.exists(os.path.join(IMAGE_DIR, "Coconut.svg")):
+                cw, ch = svg_size("Coconut")
+                for cx, cy in ((-0.4, 1.17), (0.64, 1.24)):
+                    out.append('<g transform="translate(%g %g)">%s</g>'
+                               % (px + w / 2.0 + cx * PPU - cw / 2.0, y0 + h / 2.0 - cy * PPU - ch / 2.0,
+                                  inline_svg("Coconut")))
             if row == 1:
                 piv = h / 2.0 if img in CENTER_PIVOT else h
                 for p in shapes_px(root, (1, 1)):
