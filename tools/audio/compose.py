@@ -296,12 +296,13 @@ def _plays(part, bar):
 
 def _lead_notes(part, bar, bars, melodist):
     """The bar's share of its section's tune, for the lead that this pass of the section uses."""
-    lead_for = bar.opts.get("lead", "lead")
+    # the opening bars set up the groove; the tune comes in with the first real section
+    lead_for = bar.opts.get("lead", None if bar.label == "intro" else "lead")
     if part.get("name", "lead") != lead_for and not (part["role"] == "counter_lead" and bar.opts.get("harmony")):
         return []
     if bar.final:
         ch = bar.chords[0][2]
-        return [(0, bar.beats * 1.5, nearest(ch.root, melodist.center), 96)]
+        return [(0, bar.beats * 1.5, nearest(ch.root, melodist.center), 90)]
     sec_bars = [b for b in bars if b.section_start == bar.section_start]
     tune = melodist.tune(bar.label, sec_bars)
     lo, hi = bar.start - bar.section_start, bar.start - bar.section_start + bar.beats

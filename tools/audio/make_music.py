@@ -4,7 +4,8 @@
 For each piece: the composer writes a MIDI file, fluidsynth plays it through the General MIDI
 soundfont into a floating-point WAV (so nothing clips on the way), sox trims the silence after
 the last ring-out and gives the very tail a short fade, every piece is brought to the same
-integrated loudness, and oggenc encodes it. The decoded files are measured again at the end.
+integrated loudness (unless that would bring a peak within 1.5 dB of full scale), and
+oggenc encodes it. The decoded files are measured again at the end.
 
     python3 tools/audio/make_music.py [clip ...] [--keep DIR]   (DIR keeps the .mid and .wav)
 """
@@ -61,16 +62,8 @@ def render(piece, keep=None):
         os.replace(final + ".tmp.wav", trimmed)
         gain = TARGET_LUFS - loudness.integrated(trimmed)
         pk = soxutil.peak_db(trimmed)
-        if pk + gain > PEAK_CEILING_DB:
-            # Tame the few loudest hits with a fast, soft limiter instead of turning it all down.
-            limited = os.path.join(tmp, clip + "-lim.wav")
-            soxutil.run(["sox", "-D", trimmed, "-e", "floating-point", "-b", "32", limited,
-                         "gain", "%.2f" % gain, "compand", "0.001,0.08", "6:-6,-6,-1.5,-2.5,0,-2",
-                         "0", "-90", "0.002"])
-            gain = TARGET_LUFS - loudness.integrated(limited)
-            trimmed = limited
-            pk = soxutil.peak_db(trimmed)
-        # Never closer than the ceiling (less a margin for the encoder's overshoot) to full scale.
+        # Never closer than the ceiling (less a margin for the encoder's overshoot) to full scale:
+        # a piece with sharp mallet attacks may stay a little under the target instead.
         gain = min(gain, PEAK_CEILING_DB - 0.5 - pk)
         soxutil.run(["sox", "-D", trimmed, "-b", "16", final, "gain", "%.2f" % gain])
         soxutil.encode(final, ogg, QUALITY)

@@ -14,7 +14,7 @@ def _root(ch, center=BASS_CENTER):
 
 def _bass_final(bar, ctx):
     ch = bar.chords[0][2]
-    return [(0, bar.beats * 1.5, _root(ch) - (12 if _root(ch) > 40 else 0), 100)]
+    return [(0, bar.beats * 1.5, _root(ch) - (12 if _root(ch) > 40 else 0), 88)]
 
 
 def bass(bar, ctx):
@@ -93,7 +93,7 @@ def comp(bar, ctx):
         notes = voice(ch, center, size, ctx.get("prev"))
         ctx["prev"] = notes
         if bar.final:
-            out += [(0, bar.beats * 1.5, n, 90) for n in notes]
+            out += [(0, bar.beats * 1.5, n, 78) for n in notes]
             break
         if style in ("arp8", "arp16"):
             step = 0.5 if style == "arp8" else 0.25
@@ -174,7 +174,7 @@ def drums(bar, ctx):
     """The groove named by the part's 'pattern', with a fill before each new section."""
     style = ctx["pattern"]
     if bar.final:
-        hit = [(0, 3.0, KICK, 110), (0, 4.0, CRASH if style != "swing" else RIDE, 100)]
+        hit = [(0, 3.0, KICK, 84), (0, 4.0, CRASH if style != "swing" else RIDE, 80)]
         return hit + ([(0, 4.0, TRIANGLE, 60)] if style in ("waltz", "sleigh") else [])
     steps = int(bar.beats * 4)
     out = []
