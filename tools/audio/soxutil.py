@@ -1,6 +1,8 @@
 """Thin wrappers around the command-line audio tools (sox, oggenc) that the generators use."""
+import os
 import re
 import subprocess
+import zlib
 
 ROOT_DIRS = {"sound": "assets/audio/sound", "music": "assets/audio/music"}
 
@@ -36,8 +38,10 @@ def info(path):
 
 
 def encode(wav, ogg, quality):
-    """Ogg Vorbis at the given oggenc quality, quietly."""
-    run(["oggenc", "-Q", "-q", str(quality), "-o", ogg, wav])
+    """Ogg Vorbis at the given oggenc quality, quietly; the stream serial number comes from the
+    file name, so that encoding the same samples again gives the same bytes."""
+    serial = zlib.crc32(os.path.basename(ogg).encode()) & 0x7FFFFFFF
+    run(["oggenc", "-Q", "-q", str(quality), "-s", str(serial), "-o", ogg, wav])
 
 
 def peak_db(path):

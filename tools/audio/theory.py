@@ -97,7 +97,11 @@ def voice(ch, center, size, previous=None):
         mid = (notes[0] + notes[-1]) / 2
         cost = abs(mid - center)
         if previous:
-            cost = 0.5 * cost + sum(min(abs(n - p) for p in previous) for n in notes) / len(notes)
+            if len(previous) == len(notes):  # voice by voice, lowest to lowest
+                motion = sum(abs(n - p) for n, p in zip(notes, sorted(previous)))
+            else:
+                motion = sum(min(abs(n - p) for p in previous) for n in notes)
+            cost = 0.4 * cost + motion / len(notes)
         if best_cost is None or cost < best_cost:
             best, best_cost = notes, cost
     return best

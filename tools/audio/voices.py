@@ -90,10 +90,10 @@ def monkey():
 
 def elephant():
     """A brassy trumpet blast with a scoop up and a wobbling fall."""
-    v = voice(1.0, [(0, 300), (0.08, 520), (0.45, 580), (0.8, 500), (1.0, 430)],
+    v = voice(1.0, [(0, 280), (0.09, 600), (0.45, 640), (0.8, 540), (1.0, 440)],
               [(0, "brass"), (1.0, "brass")],
               [(0, 0), (0.05, 0.8), (0.12, 1), (0.75, 0.9), (1.0, 0)],
-              seed=41, shift=1.0, breath=0.1, growl=0.25, growl_rate=45, vib=(7.0, 55),
+              seed=41, shift=1.0, breath=0.1, growl=0.25, growl_rate=45, vib=(7.0, 85),
               jit=0.02, drive=3.0, width=0.6)
     n = len(v)
     air = biquad(noise(n, 42), "bp", 3200.0, 1.2)
