@@ -15,7 +15,7 @@ DEATH_AT = 0.12       # the moment of death: the body starts its fall
 
 
 def _r(v):
-    return round(v, 2)
+    return round(v, 2) + 0.0   # + 0.0 turns -0.0 into 0.0
 
 
 class ClipBuilder:
@@ -64,12 +64,13 @@ def build(animal, rest):
 
     # ---- idle: slow breathing, a small nod, the tail and ears at ease -------------------------
     c = ClipBuilder(rest, IDLE_LEN, True)
-    c.sampled("Body", lambda p: (0, 7 * (1 - math.cos(2 * math.pi * p)) / 2), lambda p: 0)
-    c.sampled("Head", lambda p: (0, 4 * (1 - math.cos(2 * math.pi * p - 0.5)) / 2),
-              lambda p: 1.8 * _s(p))
-    c.sampled("ArmRight", None, lambda p: 4 * _s(p))
-    c.sampled("ArmLeft", None, lambda p: -4 * _s(p))
-    c.sampled("Tail", None, lambda p: animal.tail_idle * _s(p, 2))
+    c.sampled("Body", lambda p: (0, 12 * (1 - math.cos(2 * math.pi * p)) / 2), lambda p: 0)
+    c.sampled("Head", lambda p: (0, 6 * (1 - math.cos(2 * math.pi * p - 0.5)) / 2),
+              lambda p: 2.5 * _s(p))
+    c.sampled("ArmRight", None, lambda p: 5 * _s(p))
+    c.sampled("ArmLeft", None, lambda p: -5 * _s(p))
+    beats = animal.tail_idle_beats
+    c.sampled("Tail", None, lambda p: animal.tail_idle * _s(p, beats), 4 * beats)
     for name, amp in animal.flaps.items():
         c.sampled(name, None, lambda p, a=amp: a * 0.5 * _s(p, 1) + a * 0.25 * _s(p, 3))
     for part in moving:
@@ -80,11 +81,11 @@ def build(animal, rest):
     # ---- walk: stepping on the spot, two steps per cycle --------------------------------------
     c = ClipBuilder(rest, WALK_LEN, True)
     n = 12
-    c.sampled("Body", lambda p: (0, -16 * abs(_s(p))), lambda p: 3 * _s(p), n)
+    c.sampled("Body", lambda p: (0, -22 * abs(_s(p))), lambda p: 3 * _s(p), n)
     c.sampled("Head", lambda p: (0, 4 * abs(_s(p))), lambda p: -3 * _s(p), n)
-    c.sampled("FootLeft", lambda p: (2 * _s(p), -26 * max(0.0, _s(p))),
+    c.sampled("FootLeft", lambda p: (2 * _s(p), -34 * max(0.0, _s(p))),
               lambda p: -14 * max(0.0, _s(p)), n)
-    c.sampled("FootRight", lambda p: (-2 * _s(p), -26 * max(0.0, -_s(p))),
+    c.sampled("FootRight", lambda p: (-2 * _s(p), -34 * max(0.0, -_s(p))),
               lambda p: -14 * max(0.0, -_s(p)), n)
     c.sampled("ArmRight", None, lambda p: 22 * _s(p), n)
     c.sampled("ArmLeft", None, lambda p: -22 * _s(p), n)

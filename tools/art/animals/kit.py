@@ -21,6 +21,12 @@ PINK = "#f59db0"
 NOSE = "#3a2a36"
 
 
+def _middle(items):
+    from paint import items_bbox
+    x0, y0, x1, y1 = items_bbox(items)
+    return ((x0 + x1) / 2, (y0 + y1) / 2)
+
+
 class Part:
     def __init__(self, name, parent, joint, z, items=None):
         self.name = name
@@ -54,11 +60,12 @@ class Animal:
     hips = (-18.0, 16.0)  # x of FootLeft (back) and FootRight (front)
     hip_y = 96.0
     tail_base = (-32.0, 86.0)
-    mouth_c = (26.0, -12.0)
+    mouth_c = (26.0, -12.0)  # where the standard mouth sits
     # motion
     flaps = {}            # extra part name -> flap amplitude in degrees (ears)
     tail_idle = 8.0       # tail wag in idle and walk, degrees
     tail_walk = 14.0
+    tail_idle_beats = 2   # wags of the tail per idle breath
     tail_on_head = False  # the game moves this tail with the head
 
     size = 1.0            # the whole drawing grows by this about the soles (not the lines)
@@ -104,8 +111,9 @@ class Animal:
              Part("EyesTilt", "Head", self.eyes_centre(), 1, self.eyes_dead())]
         face = self.face()
         if face:
-            p.append(Part("Face", "Head", self.mouth_c, 1, face))
-            p.append(Part("FaceTilt", "Head", self.mouth_c, 1, self.face_dead()))
+            dead = self.face_dead()
+            p.append(Part("Face", "Head", _middle(face), 1, face))
+            p.append(Part("FaceTilt", "Head", _middle(dead), 1, dead))
         return p
 
     def head_extras(self):

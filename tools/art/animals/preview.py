@@ -111,7 +111,15 @@ class Figure:
 
 
 def _ball(x, y):
+    """The yarn ball where the game holds it (its own image when there is one)."""
     r = BALL_RADIUS
+    path = os.path.join(PLAYER, "YarnBall.svg")
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as fh:
+            text = re.sub(r"<\?xml[^>]*>", "", fh.read()).strip()
+        w, h, vb, inner = _parse_svg(text)
+        return ('<svg x="%.1f" y="%.1f" width="%.1f" height="%.1f" viewBox="%s">%s</svg>'
+                % (x - r, y - r, 2 * r, 2 * r, vb, _unique(inner)))
     s = ('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#e8457a" fill-opacity="0.8" stroke="#2a1f33" '
          'stroke-width="24"/>' % (x, y, r))
     for k in (-0.45, 0.0, 0.45):
@@ -312,6 +320,21 @@ def gallery_large(types, out, scale=0.25):
                  int(ch * len(types)), "".join(body))
 
 
+def gallery_silhouettes(types, out):
+    """Every animal idle at match size as a flat black shape: the silhouette must tell them."""
+    cell = 112
+    body = ['<filter id="sil"><feColorMatrix type="matrix" values="0 0 0 0 0.1 0 0 0 0 0.1 '
+            '0 0 0 0 0.15 0 0 0 1 0"/></filter>']
+    for i, t in enumerate(types):
+        fig = Figure(t)
+        body.append('<g filter="url(#sil)">%s</g>'
+                    % place(fig.svg(fig.pose("idle", 0.6)), 20 + i * cell + cell / 2, 64, 0.09))
+        body.append('<text x="%.1f" y="%d" font-family="DejaVu Sans" font-size="11" '
+                    'text-anchor="middle">%s</text>' % (20 + i * cell + cell / 2, 132, t))
+    return write(os.path.join(out, "silhouettes.svg"), 40 + cell * len(types), 140,
+                 "".join(body), "#eef3f6")
+
+
 def gallery_big_idle(types, out, scale=0.32):
     """All animals idle side by side, large, to judge them as a family."""
     cw = 1150 * scale
@@ -340,7 +363,8 @@ def run(out):
     os.makedirs(out, exist_ok=True)
     types = [t for t in TYPES if os.path.exists(os.path.join(PLAYER, t, "rig.json"))]
     for png in (gallery_small(types, out), gallery_big_idle(types, out),
-                gallery_large(types, out), card_grid(types, out), swatches(out)):
+                gallery_large(types, out), card_grid(types, out), gallery_silhouettes(types, out),
+                swatches(out)):
         print(png)
 
 

@@ -31,6 +31,11 @@ def dumps(obj, ind=0):
             return json.dumps(obj)
         if all(isinstance(v, list) and all(not isinstance(x, (dict, list)) for x in v) for v in obj):
             return "[" + ", ".join(json.dumps(v) for v in obj) + "]"
+        if all(isinstance(v, dict) and all(not isinstance(x, dict) for x in v.values())
+               for v in obj):
+            # flat records (rig parts): one per line
+            inner = ",\n".join(pad + " " + json.dumps(v) for v in obj)
+            return "[\n" + inner + "\n" + pad + "]"
         inner = ",\n".join(pad + " " + dumps(v, ind + 1) for v in obj)
         return "[\n" + inner + "\n" + pad + "]"
     return json.dumps(obj)

@@ -112,35 +112,38 @@ class Dog(Animal):
     tail_on_head = True
     flaps = {"EarLeft": 7.0, "EarRight": 5.0}
     tail_idle = 14.0
+    tail_idle_beats = 6
     tail_walk = 22.0
     blush = [((-10.0, -16.0), (9.0, 5.5))]
 
     def head_extras(self):
-        left = blob([(-38, -92), (-18, -86), (-26, -56), (-38, -16), (-54, -4), (-68, -14),
-                     (-64, -56), (-54, -84)])
-        right = blob([(30, -94), (52, -88), (66, -66), (72, -40), (64, -30), (52, -48)])
-        return [Part("EarRight", "Head", (44.0, -86.0), -1,
+        left = blob([(-36, -96), (-14, -90), (-20, -58), (-28, -14), (-40, 10), (-58, 10),
+                     (-68, -14), (-64, -60), (-54, -90)])
+        right = blob([(30, -96), (52, -90), (62, -70), (66, -44), (58, -34), (48, -52)])
+        return [Part("EarRight", "Head", (44.0, -88.0), -1,
                      [Fill(right, mix(self.ear, INK, 0.1), highlight=False)]),
-                Part("EarLeft", "Head", (-34.0, -84.0), 1,
+                Part("EarLeft", "Head", (-32.0, -86.0), 1,
                      [Fill(left, self.ear, hl=(0.35, 0.2, 0.14, 0.12))])]
 
     def head_details(self):
         return [Flat(ellipse(-2, -52, 24, 22, -20), mix(self.fur, self.ear, 0.55))]
 
     def on_head(self):
-        muz = Fill(ellipse(48, -18, 28, 19, -4), self.belly, hl=(0.3, 0.25, 0.2, 0.12))
-        nose = Fill(ellipse(70, -30, 12, 9, -8), NOSE, shade=False, hl=(0.35, 0.3, 0.2, 0.14),
+        snout = blob([(24, -36), (54, -42), (80, -38), (92, -24), (86, -8), (60, -2), (30, -4),
+                      (16, -18)])
+        muz = Fill(snout, self.belly, hl=(0.3, 0.25, 0.2, 0.12))
+        nose = Fill(ellipse(88, -34, 12, 9, -8), NOSE, shade=False, hl=(0.35, 0.3, 0.2, 0.14),
                     width=DETAIL)
         return [muz, nose]
 
     def face(self):
-        return [Fill(ellipse(52, -4, 6.5, 8, -6), TONGUE, shade=False, highlight=False,
+        return [Fill(ellipse(66, -4, 6.5, 8.5, -6), TONGUE, shade=False, highlight=False,
                      width=DETAIL * 0.8),
-                Line(curve([(30, -12), (42, -6), (54, -8), (64, -16)]), INK, DETAIL),
-                Line(curve([(54, -8), (68, -20)]), INK, DETAIL)]
+                Line(curve([(40, -14), (54, -8), (68, -8), (80, -16)]), INK, DETAIL),
+                Line(curve([(86, -26), (84, -18), (80, -16)]), INK, DETAIL)]
 
     def face_dead(self):
-        return [o_mouth(50, -8, 7.5, 8.5)]
+        return [o_mouth(64, -10, 7.5, 8.5)]
 
     def body_details(self):
         return super().body_details() + [Flat(ellipse(-30, 46, 22, 28, 10), mix(self.fur, self.ear, 0.4))]
@@ -210,18 +213,18 @@ class Elephant(Animal):
         inner = blob([(-34, -80), (-56, -90), (-80, -80), (-88, -56), (-82, -24), (-66, -8),
                       (-46, -12), (-36, -30)])
         back = blob([(38, -92), (70, -98), (90, -76), (86, -50), (66, -54)])
-        trunk = tube([(40, -40), (46, -18), (56, -2), (72, 6), (86, 0), (94, -14)], 28, 15)
+        trunk = tube([(44, -34), (50, -14), (60, 0), (74, 6), (88, 0), (96, -14)], 28, 15)
         wrinkles = [Line(curve([(p[0] - 10, p[1] - 4), (p[0], p[1] + 1), (p[0] + 9, p[1] - 2)]),
                          INK, DETAIL * 0.7)
-                    for p in ((48, -16), (58, -4), (70, 2))]
-        rim = Fill(ellipse(94, -16, 8.5, 5, -70), mix(self.fur, INK, 0.2), shade=False,
+                    for p in ((52, -12), (62, -2), (74, 2))]
+        rim = Fill(ellipse(96, -16, 8.5, 5, -70), mix(self.fur, INK, 0.2), shade=False,
                    highlight=False, width=DETAIL)
         return [Part("EarRight", "Head", (56.0, -80.0), -1,
                      [Fill(back, mix(self.fur, INK, 0.1), highlight=False)]),
                 Part("EarLeft", "Head", (-28.0, -56.0), 1,
                      [Fill(ear, self.fur, details=[Flat(inner, INNER_EAR)],
                            hl=(0.5, 0.2, 0.14, 0.08))]),
-                Part("Trunk", "Head", (42.0, -34.0), 1,
+                Part("Trunk", "Head", (46.0, -30.0), 1,
                      [Fill(trunk, self.fur, hl=(0.35, 0.2, 0.16, 0.12))] + wrinkles + [rim])]
 
     def head_shape(self):
@@ -243,11 +246,11 @@ class Elephant(Animal):
 
     def tail(self):
         bx, by = self.tail_base
-        sh = tube([(bx + 4, by), (bx - 12, by - 6), (bx - 20, by + 6)], 7, 5)
-        tuft = blob([(bx - 18, by + 2), (bx - 28, by + 10, 0), (bx - 20, by + 20, 0),
-                     (bx - 14, by + 10)], 0.7)
+        sh = tube([(bx + 4, by), (bx - 12, by - 4), (bx - 18, by + 8)], 7, 5)
+        tuft = blob([(bx - 16, by + 4), (bx - 26, by + 18, 0), (bx - 18, by + 14),
+                     (bx - 14, by + 22, 0), (bx - 10, by + 8)], 0.7)
         return [Fill(sh, self.fur, shade=False, highlight=False),
-                Fill(tuft, mix(self.fur, INK, 0.35), shade=False, highlight=False)]
+                Fill(tuft, mix(self.fur, INK, 0.45), shade=False, highlight=False, width=DETAIL)]
 
 
 # ----------------------------------------------------------------------------------------------
@@ -279,15 +282,15 @@ class Penguin(Animal):
         return ellipse(12, 70, 32, 40, -6)
 
     def face(self):
-        upper = blob([(36, -32), (52, -34), (72, -24, 0), (52, -19), (36, -22)], 0.8)
-        lower = blob([(38, -22), (56, -19), (64, -17, 0), (50, -12), (38, -16)], 0.8)
+        upper = blob([(34, -36), (54, -38), (84, -26, 0), (54, -20), (34, -22)], 0.8)
+        lower = blob([(36, -22), (58, -20), (72, -17, 0), (52, -11), (36, -15)], 0.8)
         return [Fill(lower, mix(BEAK, INK, 0.15), shade=False, highlight=False, width=DETAIL),
                 Fill(upper, BEAK, shade=False, hl=(0.3, 0.3, 0.2, 0.16), width=DETAIL)]
 
     def face_dead(self):
-        upper = blob([(36, -34), (52, -38), (72, -32, 0), (52, -26), (36, -26)], 0.8)
-        lower = blob([(38, -18), (54, -16), (66, -8, 0), (50, -6), (38, -12)], 0.8)
-        gap = ellipse(46, -22, 10, 8)
+        upper = blob([(34, -38), (54, -42), (82, -36, 0), (54, -28), (34, -28)], 0.8)
+        lower = blob([(36, -18), (56, -16), (70, -6, 0), (52, -4), (36, -12)], 0.8)
+        gap = ellipse(48, -23, 12, 9)
         return [Fill(gap, MOUTH_RED, shade=False, highlight=False, width=DETAIL),
                 Fill(lower, mix(BEAK, INK, 0.15), shade=False, highlight=False, width=DETAIL),
                 Fill(upper, BEAK, shade=False, highlight=False, width=DETAIL)]
@@ -300,13 +303,13 @@ class Penguin(Animal):
     def arm_shape(self):
         sx, sy = self.shoulder
         hx, hy = self.paw_pos
-        return blob([(sx - 6, sy - 6), (sx + 10, sy - 6), (hx + 6, hy - 6), (hx + 10, hy + 10, 0),
-                     (hx - 6, hy + 4), (sx - 2, sy + 14)], 0.9)
+        return blob([(sx - 6, sy - 6), (sx + 12, sy - 6), (hx + 12, hy - 2), (hx + 18, hy + 14, 0),
+                     (hx - 2, hy + 6), (sx - 2, sy + 14)], 0.9)
 
     def back_arm(self):
         sx, sy = self.back_shoulder
-        sh = blob([(sx + 6, sy - 6), (sx - 8, sy - 2), (sx - 26, sy + 30), (sx - 30, sy + 44, 0),
-                   (sx - 14, sy + 32), (sx + 4, sy + 14)], 0.9)
+        sh = blob([(sx + 6, sy - 6), (sx - 10, sy - 2), (sx - 34, sy + 26), (sx - 42, sy + 42, 0),
+                   (sx - 20, sy + 32), (sx + 4, sy + 14)], 0.9)
         return [Fill(sh, mix(self.fur, INK, 0.15), highlight=False)]
 
     def tail(self):
@@ -467,8 +470,11 @@ class Owl(Animal):
                      (-56, -20), (-58, -58), (-32, -84)])
 
     def behind_head(self):
-        return [Fill(spike((-38, -78), -118, 34, 26), self.fur, highlight=False),
-                Fill(spike((44, -80), -66, 32, 24), mix(self.fur, INK, 0.06), highlight=False)]
+        back = mix(self.fur, INK, 0.06)
+        return [Fill(spike((-46, -70), -152, 26, 20), self.fur, highlight=False),
+                Fill(spike((-36, -80), -128, 28, 22), self.fur, highlight=False),
+                Fill(spike((54, -72), -30, 24, 18), back, highlight=False),
+                Fill(spike((44, -82), -54, 26, 20), back, highlight=False)]
 
     def head_details(self):
         return [Flat(ellipse(2, -42, 27, 27), self.disc), Flat(ellipse(44, -42, 24, 26), self.disc),
@@ -491,11 +497,11 @@ class Owl(Animal):
                 Fill(lower, BEAK, shade=False, highlight=False, width=DETAIL)]
 
     def body_shape(self):
-        return blob([(0, 10), (30, 18), (48, 48), (50, 82), (36, 106), (0, 114), (-38, 106),
-                     (-50, 80), (-46, 44), (-28, 18)])
+        return blob([(0, 4), (36, 12), (52, 44), (52, 82), (38, 106), (0, 114), (-40, 106),
+                     (-52, 80), (-50, 40), (-34, 12)])
 
     def body_details(self):
-        d = [Flat(ellipse(10, 70, 32, 40, -6), self.belly)]
+        d = [Flat(ellipse(10, 70, 34, 42, -6), self.belly)]
         for (x, y) in ((-2, 52), (18, 52), (-10, 70), (10, 70), (30, 70), (0, 88), (20, 88)):
             d.append(Line(curve([(x - 6, y - 3), (x, y + 2), (x + 6, y - 3)]),
                           mix(self.belly, self.fur, 0.6), DETAIL * 0.75))
@@ -611,9 +617,10 @@ class Tiger(Animal):
         cx, cy = self.head_c
         d = [Flat(blob([(-6, -22), (20, -36), (44, -34), (70, -26), (70, -4), (36, 12), (0, 8),
                         (-20, -6)]), self.belly)]
-        d += stripes([(cx - 2, cy - 54, 22, 90, 9), (cx + 14, cy - 52, 18, 80, 7),
-                      (cx - 18, cy - 50, 16, 100, 7), (cx - 62, cy - 12, 22, -6, 8),
-                      (cx - 62, cy + 4, 20, 6, 7), (cx + 66, cy - 14, 16, 186, 7)], self.stripe)
+        d += stripes([(cx - 2, cy - 56, 28, 90, 11), (cx + 16, cy - 54, 22, 78, 9),
+                      (cx - 20, cy - 52, 22, 102, 9), (cx - 64, cy - 22, 28, -8, 10),
+                      (cx - 64, cy - 4, 26, 4, 10), (cx - 60, cy + 12, 20, 14, 8),
+                      (cx + 66, cy - 24, 20, 190, 9), (cx + 66, cy - 8, 16, 178, 8)], self.stripe)
         return d
 
     def on_head(self):
@@ -634,8 +641,9 @@ class Tiger(Animal):
 
     def body_details(self):
         return super().body_details() + stripes(
-            [(-46, 34, 22, 14, 9), (-48, 54, 24, 4, 9), (-46, 76, 20, -6, 8), (-38, 96, 14, -14, 7),
-             (48, 40, 16, 170, 8), (50, 62, 14, 180, 7)], self.stripe)
+            [(-48, 30, 34, 18, 12), (-50, 52, 36, 4, 12), (-48, 74, 32, -6, 11),
+             (-40, 96, 24, -16, 10), (-8, 12, 22, 80, 10), (50, 36, 22, 164, 10),
+             (52, 58, 20, 180, 10), (48, 82, 18, 196, 9)], self.stripe)
 
     def arm_details(self):
         sx, sy = self.shoulder
@@ -648,9 +656,10 @@ class Tiger(Animal):
         bx, by = self.tail_base
         sh = tube([(bx + 4, by), (bx - 18, by - 6), (bx - 32, by - 28), (bx - 30, by - 54),
                    (bx - 40, by - 70)], 17, 14)
-        rings = stripes([(bx - 46, by - 30, 22, -8, 9), (bx - 44, by - 50, 22, -16, 9),
-                         (bx - 26, by - 14, 20, -58, 9)], self.stripe)
-        rings.append(Flat(ellipse(bx - 40, by - 72, 11, 10), self.stripe))
+        rings = [Line(poly([(bx - 12, by - 16), (bx - 2, by + 2)], False), self.stripe, 7),
+                 Line(poly([(bx - 42, by - 24), (bx - 22, by - 30)], False), self.stripe, 7),
+                 Line(poly([(bx - 44, by - 46), (bx - 22, by - 44)], False), self.stripe, 7),
+                 Flat(ellipse(bx - 40, by - 72, 12, 11), self.stripe)]
         return [Fill(sh, self.fur, details=rings, hl=(0.3, 0.3, 0.15, 0.2))]
 
 
@@ -740,9 +749,10 @@ class Zebra(Animal):
 
     def head_details(self):
         d = [Flat(ellipse(70, -12, 26, 22, 20), self.muzzle)]
-        d += stripes([(-2, -94, 20, 80, 8), (-20, -86, 20, 110, 8), (16, -90, 16, 70, 7),
-                      (-46, -50, 24, -10, 8), (-44, -30, 24, 10, 8), (-30, -12, 22, 30, 8),
-                      (40, -6, 16, -70, 7), (52, -76, 16, 120, 6)], self.stripe)
+        d += stripes([(-2, -96, 28, 82, 10), (-22, -88, 28, 108, 10), (16, -94, 24, 66, 9),
+                      (-48, -58, 34, -12, 10), (-48, -38, 36, 6, 10), (-38, -16, 32, 24, 10),
+                      (34, -86, 30, 64, 9), (50, -78, 30, 60, 8), (40, -4, 20, -60, 9)],
+                     self.stripe)
         return d
 
     def on_head(self):
@@ -755,9 +765,9 @@ class Zebra(Animal):
         return [o_mouth(66, 0, 7, 6.5, 0)]
 
     def body_details(self):
-        return stripes([(-46, 30, 34, 20, 10), (-48, 52, 40, 6, 11), (-46, 76, 36, -8, 10),
-                        (-36, 98, 24, -20, 9), (48, 36, 22, 165, 9), (50, 58, 24, 180, 9),
-                        (46, 82, 20, 195, 8), (-4, 14, 20, 80, 8), (18, 16, 18, 100, 7)],
+        return stripes([(-48, 26, 52, 22, 12), (-50, 48, 60, 6, 13), (-48, 72, 56, -8, 12),
+                        (-40, 96, 40, -20, 11), (50, 32, 36, 160, 11), (52, 56, 40, 178, 12),
+                        (48, 82, 34, 196, 11), (-8, 12, 26, 84, 10), (16, 14, 24, 98, 9)],
                        self.stripe)
 
     def arm_details(self):
@@ -856,9 +866,7 @@ class Moose(Animal):
                       (84, -122, 0), (88, -100), (100, -108, 0), (100, -88), (110, -80, 0),
                       (94, -72), (66, -80), (36, -78)], 0.8)
         return [Fill(right, mix(self.antler, INK, 0.08), hl=(0.3, 0.4, 0.2, 0.1)),
-                Fill(left, self.antler, hl=(0.4, 0.4, 0.2, 0.1)),
-                Fill(blob([(4, 0), (30, 6), (28, 22), (20, 36), (12, 28), (6, 14)], 0.9),
-                     mix(self.fur, INK, 0.1), highlight=False)]
+                Fill(left, self.antler, hl=(0.4, 0.4, 0.2, 0.1))]
 
     def head_extras(self):
         ear = blob([(-30, -70), (-54, -76), (-68, -66), (-50, -56), (-30, -58)])
