@@ -64,6 +64,7 @@ class Bar:
         self.first_in_section = self.last_in_section = self.final = False
         self.section_start = start
         self.next_root = None
+        self.prev_symbol = None
 
     def chord_at(self, beat):
         """The chord sounding at a beat within this bar."""
@@ -93,6 +94,7 @@ def _bars(piece, key_pc):
     bars[-1].final = True
     for a, b in zip(bars, bars[1:]):
         a.next_root = b.chords[0][2].root
+        b.prev_symbol = a.chords[-1][2].symbol
     return bars
 
 
@@ -126,7 +128,8 @@ class Melodist:
         return self.tunes[label]
 
     def _snap(self, idx, pcs, direction):
-        for d in (0, direction or 1, -(direction or 1), 2 * (direction or 1), -2 * (direction or 1)):
+        sign = direction or 1
+        for d in (0, sign, -sign, 2 * sign, -2 * sign, 3 * sign, -3 * sign, 4 * sign, -4 * sign):
             j = idx + d
             if 0 <= j < len(self.scale) and self.scale[j] % 12 in pcs:
                 return j
@@ -161,6 +164,14 @@ class Melodist:
                 idx = self._snap(idx, end_on, -1)
             elif strong:
                 idx = self._snap(idx, ch.triad_pcs, direction)
+            elif dur >= 1.0:
+                idx = self._snap(idx, ch.pcs, direction)
+            elif dur >= 0.5 and (self.scale[idx] - 1) % 12 in ch.pcs and self.scale[idx] % 12 not in ch.pcs:
+                idx = max(0, idx - 1)  # a half step above a chord tone grates when it lasts
+            if notes and abs(self.scale[idx] - notes[-1][2]) > 9:
+                octave = idx - 7 if self.scale[idx] > notes[-1][2] else idx + 7
+                if 0 <= octave <= top:
+                    idx = octave  # same note an octave nearer: no awkward wide leaps
             vel = 96 if on % meter == 0 else (88 if on == int(on) else 80)
             notes.append((beat, dur, self.scale[idx], vel))
         return notes, idx

@@ -47,8 +47,8 @@ def bass(bar, ctx):
         elif style == "reggae":
             cells = [(0, 1.2, r, 100), (1.5, 0.4, f, 86), (2.5, 0.9, r, 92), (3.5, 0.4, octave, 80)]
         elif style == "waltz":
-            alt = f if bar.index % 2 else r
-            cells = [(0, 0.9, alt, 100), (2, 0.5, r + 7 if alt == r else r, 70)]
+            # a chord held over into a second bar walks to its fifth
+            cells = [(0, 0.9, f if bar.prev_symbol == ch.symbol and start == 0 else r, 100)]
         elif style == "long":
             cells = [(0, dur * 0.95, r, 96)]
         else:
