@@ -8,6 +8,7 @@ import json
 import math
 import os
 import sys
+import xml.dom.minidom
 
 sys.dont_write_bytecode = True  # keep the tool folder free of caches
 
@@ -47,8 +48,14 @@ def check_rig(t, faults):
             if not (isinstance(piv, list) and len(piv) == 2):
                 faults.append("%s: file without a [u, v] pivot" % where)
             base = os.path.splitext(rec["file"])[0]
-            if not os.path.exists(os.path.join(IMAGE_ROOT, t, base + ".svg")):
+            svg = os.path.join(IMAGE_ROOT, t, base + ".svg")
+            if not os.path.exists(svg):
                 faults.append("%s: image %s.svg missing" % (where, base))
+            else:
+                try:
+                    xml.dom.minidom.parse(svg)
+                except Exception as exc:  # the game's importer would choke on it too
+                    faults.append("%s: %s.svg is not well-formed (%s)" % (where, base, exc))
         seen.add(name)
     for n in NEEDED + (["Tail"] if t in TAILS else []):
         if n not in seen:
