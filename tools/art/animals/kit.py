@@ -276,11 +276,11 @@ class Animal:
                      shade=False, highlight=False, width=DETAIL)]
 
 
-def stripes(spec, colour):
+def stripes(marks, colour):
     """Tapered stripes: each (x, y, length, angle, width) becomes a pointed sliver."""
     import math
     out = []
-    for (x, y, ln, ang, w) in spec:
+    for (x, y, ln, ang, w) in marks:
         a = math.radians(ang)
         dx, dy = math.cos(a) * ln, math.sin(a) * ln
         nx, ny = -math.sin(a) * w / 2, math.cos(a) * w / 2
