@@ -1,0 +1,152 @@
+// Assets: the prefab data file, the image lookup and the content helpers.
+#include "game/assets.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
+
+namespace game {
+
+namespace {
+Assets* g_instance = nullptr;
+
+const Json& empty_array() {
+  static const Json a = Json::array();
+  return a;
+}
+const Json& empty_object() {
+  static const Json o = Json::object();
+  return o;
+}
+
+double number_or(const Json& j, const char* key, double fallback) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
+}
+}  // namespace
+
+Assets::Assets(const std::string& data_file) : Node("Assets"), _data(Json::object()) {
+  g_instance = this;
+  set_process_mode(engine::ProcessMode::ALWAYS);
+  std::ifstream f(data_file, std::ios::binary);
+  if (!f) return;  // readers fall back to their defaults
+  Json parsed = Json::parse(f, nullptr, false);
+  if (!parsed.is_discarded() && parsed.is_object()) _data = std::move(parsed);
+}
+
+Assets::~Assets() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+Assets* Assets::instance() { return g_instance; }
+
+const Json& Assets::prefab(const std::string& group, const std::string& name) const {
+  auto g = _data.find(group);
+  if (g == _data.end() || !g->is_object()) return empty_array();
+  auto p = g->find(name);
+  if (p == g->end() || !p->is_array()) return empty_array();
+  return *p;
+}
+
+const Json& Assets::prefab_root(const std::string& group, const std::string& name) const {
+  const Json& p = prefab(group, name);
+  if (p.empty() || !p.front().is_object()) return empty_object();
+  return p.front();
+}
+
+bool Assets::is_safe_image_name(const std::string& folder, const std::string& name) {
+  if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
+      name == "." || name == "..")
+    return false;
+  if (folder.find_first_of(std::string("\\\0", 2)) != std::string::npos) return false;
+  size_t start = 0;
+  while (start <= folder.size()) {
+    size_t slash = folder.find('/', start);
+    std::string part = folder.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return true;
+}
+
+std::string Assets::_find_file(const std::string& folder, const std::string& name) const {
+  if (!is_safe_image_name(folder, name)) return "";
+  std::error_code ec;
+  for (const char* ext : {".svg", ".png"}) {
+    std::string path = std::string(IMAGE_DIR) + folder + "/" + name + ext;
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+  }
+  return "";
+}
+
+bool Assets::has_image(const std::string& folder, const std::string& name) const {
+  return !_find_file(folder, name).empty();
+}
+
+ImageRef Assets::image(const std::string& folder, const std::string& name) const {
+  std::string path = _find_file(folder, name);
+  if (path.empty()) {
+    engine::log_warning("Image not found: " + folder + "/" + name);
+    return {};
+  }
+  ImageRef ref;
+  ref.texture = engine::TextureCache::get(path);
+  if (!ref.texture) return {};
+  bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
+  if (svg) {
+    ref.scale = 1.0 / svg_import_scale(path);
+  } else if (double w = png_original_width(folder); w > 0 && ref.texture->width() > 0) {
+    ref.scale = w / ref.texture->width();
+  }
+  return ref;
+}
+
+std::unique_ptr<engine::Sprite> Assets::sprite(const std::string& folder,
+                                               const std::string& name) const {
+  auto s = std::make_unique<engine::Sprite>(name);
+  ImageRef ref = image(folder, name);
+  s->set_texture(ref.texture);
+  s->set_centered(true);
+  s->set_scale({ref.scale, ref.scale});
+  return s;
+}
+
+engine::Vec2 Assets::image_size(const std::string& folder, const std::string& name) const {
+  ImageRef ref = image(folder, name);
+  if (!ref.texture) return {};
+  return ref.texture->size() * ref.scale;
+}
+
+double Assets::svg_import_scale(const std::string&) {
+  // No folder has an entry of its own: every vector image is imported at the default.
+  return SVG_IMPORT_SCALE_DEFAULT;
+}
+
+double Assets::png_original_width(const std::string& folder) {
+  return folder == "background" ? 2600.0 : 0.0;
+}
+
+engine::Vec2 Assets::to_px(const Json& point) {
+  return {number_or(point, "x", 0.0) * PPU, -number_or(point, "y", 0.0) * PPU};
+}
+
+engine::Color Assets::to_color(const Json& v, engine::Color fallback) {
+  if (!v.is_object()) return fallback;
+  return {number_or(v, "r", 1.0), number_or(v, "g", 1.0), number_or(v, "b", 1.0),
+          number_or(v, "a", 1.0)};
+}
+
+std::string Assets::base_name(const std::string& path) {
+  size_t slash = path.find_last_of("/\\");
+  std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = last.rfind('.');
+  return dot == std::string::npos ? last : last.substr(0, dot);
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+// Assets: the prefab data (read once, key order kept) and every question about game content:
+// prefab records, images by folder and name with their drawn scale, unit conversion, colours and
+// asset-path names.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/node.h"
+
+namespace engine {
+class Sprite;
+class Texture;
+}  // namespace engine
+
+namespace game {
+
+/// The prefab data as parsed: JSON with the file's key order.
+using Json = nlohmann::ordered_json;
+
+/// An image and the factor that draws it at its nominal size.
+struct ImageRef {
+  std::shared_ptr<engine::Texture> texture;  // null when the image is missing
+  double scale = 1.0;
+};
+
+/// The content service.
+class Assets : public engine::Node {
+ public:
+  static constexpr double PPU = 100.0;
+  static constexpr const char* IMAGE_DIR = "assets/images/";
+  static constexpr const char* SOUND_DIR = "assets/audio/sound/";
+  static constexpr const char* MUSIC_DIR = "assets/audio/music/";
+  static constexpr const char* DATA_FILE = "data/unity_prefabs.json";
+  static constexpr double SVG_IMPORT_SCALE_DEFAULT = 2.0;
+
+  /// Reads and parses the prefab data file (a missing or broken file leaves the data empty).
+  explicit Assets(const std::string& data_file = DATA_FILE);
+  ~Assets() override;
+
+  /// The running service (null before it is created).
+  static Assets* instance();
+
+  /// The whole parsed file (an empty object when it could not be read).
+  const Json& data() const { return _data; }
+  /// The records of a prefab, or an empty array.
+  const Json& prefab(const std::string& group, const std::string& name) const;
+  /// The first record of a prefab, or an empty object.
+  const Json& prefab_root(const std::string& group, const std::string& name) const;
+
+  /// The image of a name in a folder (".svg" before ".png"), with its drawing scale; logs
+  /// "Image not found: folder/name" when neither exists.
+  ImageRef image(const std::string& folder, const std::string& name) const;
+  /// A new centred sprite named after the image, drawn at the image's scale.
+  std::unique_ptr<engine::Sprite> sprite(const std::string& folder, const std::string& name) const;
+  /// The nominal drawn size in pixels, or (0, 0) when the image is missing.
+  engine::Vec2 image_size(const std::string& folder, const std::string& name) const;
+  /// Whether an image file of that name exists in the folder (never logs).
+  bool has_image(const std::string& folder, const std::string& name) const;
+
+  /// The import scale of a vector image by its top-level image folder (2.0 for all).
+  static double svg_import_scale(const std::string& path);
+  /// The drawn width of every raster in a folder that has one ("background": 2600), or 0.
+  static double png_original_width(const std::string& folder);
+  /// A data point (units, y up) in pixels (y down); missing coordinates count as 0.
+  static engine::Vec2 to_px(const Json& point);
+  /// A colour object (missing channels 1.0), or the fallback for anything else.
+  static engine::Color to_color(const Json& value, engine::Color fallback = {1, 1, 1, 1});
+  /// The last path component without its extension ("Assets/Level/Palm3.png" gives "Palm3").
+  static std::string base_name(const std::string& path);
+  /// Whether a folder and name may form an image path: no "..", no empty or dot component, no
+  /// backslash and no NUL, and no slash in the name.
+  static bool is_safe_image_name(const std::string& folder, const std::string& name);
+
+ private:
+  std::string _find_file(const std::string& folder, const std::string& name) const;
+
+  Json _data;
+};
+
+}  // namespace game

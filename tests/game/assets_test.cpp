@@ -1,0 +1,103 @@
+// Assets: the prefab data lookups, the image lookup rules and the content helpers.
+#include "game/assets.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
+#include "engine/render/image.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+std::vector<std::string> g_warnings;
+
+class AssetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_warnings.clear();
+    engine::set_log_sink([](std::string_view level, std::string_view text) {
+      if (level == "warning") g_warnings.emplace_back(text);
+    });
+  }
+  void TearDown() override { engine::set_log_sink(nullptr); }
+};
+}  // namespace
+
+TEST_F(AssetsTest, PrefabLookupsKeepFileOrderAndFallBackToEmpty) {
+  fs::path file = fs::temp_directory_path() / "wimmel_prefabs_test.json";
+  std::ofstream(file) << R"({"Level": {"B": [{"name": "B"}], "A": [{"name": "A"}, {"name": "A2"}]},
+                             "Player": {"Cat": []}})";
+  Assets a(file.string());
+  EXPECT_EQ(a.data()["Level"].begin().key(), "B");  // key order of the file
+  EXPECT_EQ(a.prefab("Level", "A").size(), 2u);
+  EXPECT_EQ(a.prefab_root("Level", "A")["name"], "A");
+  EXPECT_TRUE(a.prefab("Level", "Missing").is_array());
+  EXPECT_TRUE(a.prefab("Audio", "A").empty());
+  EXPECT_TRUE(a.prefab_root("Player", "Cat").is_object());
+  EXPECT_TRUE(a.prefab_root("Player", "Cat").empty());
+  fs::remove(file);
+
+  Assets broken("tests/fixtures/assets/does_not_exist.json");
+  EXPECT_TRUE(broken.data().is_object());
+  EXPECT_TRUE(broken.prefab("Level", "A").empty());
+}
+
+TEST_F(AssetsTest, UnitsColoursAndNames) {
+  EXPECT_EQ(Assets::to_px(Json::parse(R"({"x": 1.5, "y": 2})")), engine::Vec2(150, -200));
+  EXPECT_EQ(Assets::to_px(Json::object()), engine::Vec2(0, 0));
+  EXPECT_EQ(Assets::to_px(Json()), engine::Vec2(0, 0));
+  EXPECT_EQ(Assets::to_color(Json::parse(R"({"r": 0.5})")), engine::Color(0.5, 1, 1, 1));
+  EXPECT_EQ(Assets::to_color(Json("red"), {1, 0, 0, 1}), engine::Color(1, 0, 0, 1));
+  EXPECT_EQ(Assets::to_color(Json()), engine::Color(1, 1, 1, 1));
+  EXPECT_EQ(Assets::base_name("Assets/Sprites/Level/Palm3.png"), "Palm3");
+  EXPECT_EQ(Assets::base_name("C:\\art\\Palm3.old.png"), "Palm3.old");
+  EXPECT_EQ(Assets::base_name("Palm3"), "Palm3");
+  EXPECT_DOUBLE_EQ(Assets::svg_import_scale("assets/images/skybox/sun/Rays.svg"), 2.0);
+}
+
+TEST_F(AssetsTest, SvgBeatsPngAndBackgroundsAreDrawn2600Wide) {
+  Assets a("tests/fixtures/assets/does_not_exist.json");
+  // The day sky is a raster 1300 px wide in "background": drawn at 2.0.
+  ImageRef sky = a.image("background", "DaySky");
+  ASSERT_TRUE(sky.texture);
+  EXPECT_DOUBLE_EQ(sky.scale * sky.texture->width(), 2600.0);
+  // A vector image is drawn at half its imported raster: its nominal size.
+  ImageRef palm = a.image("level", "Palm3");
+  ASSERT_TRUE(palm.texture);
+  EXPECT_DOUBLE_EQ(palm.scale, 0.5);
+  engine::Vec2 size = a.image_size("level", "Palm3");
+  EXPECT_NEAR(size.x * 2, palm.texture->width(), 1e-9);
+  auto sprite = a.sprite("level", "Palm3");
+  EXPECT_EQ(sprite->name(), "Palm3");
+  EXPECT_TRUE(sprite->centered());
+  EXPECT_DOUBLE_EQ(sprite->scale().x, 0.5);
+  EXPECT_TRUE(g_warnings.empty());
+}
+
+TEST_F(AssetsTest, MissingAndUnsafeImages) {
+  Assets a("tests/fixtures/assets/does_not_exist.json");
+  EXPECT_FALSE(a.image("level", "NoSuchBuilding").texture);
+  ASSERT_EQ(g_warnings.size(), 1u);
+  EXPECT_EQ(g_warnings[0], "Image not found: level/NoSuchBuilding");
+  EXPECT_EQ(a.image_size("level", "NoSuchBuilding"), engine::Vec2(0, 0));
+  auto s = a.sprite("level", "NoSuchBuilding");
+  EXPECT_FALSE(s->texture());
+  EXPECT_DOUBLE_EQ(s->scale().x, 1.0);
+  g_warnings.clear();
+  EXPECT_FALSE(a.has_image("level", "NoSuchBuilding"));
+  EXPECT_TRUE(g_warnings.empty());  // has_image never logs
+  // Names from the command line may not leave the image folder.
+  for (auto [folder, name] : std::vector<std::pair<std::string, std::string>>{
+           {"player", "../../../data/unity_prefabs"}, {"player/..", "Cat"},
+           {"player/../../data", "x"}, {"player", std::string("Cat\0x", 5)}, {"player", ".."},
+           {"", "Cat"}, {"player\\..", "Cat"}})
+    EXPECT_FALSE(Assets::is_safe_image_name(folder, name)) << folder << " " << name;
+  EXPECT_TRUE(Assets::is_safe_image_name("player/Cat", "Head"));
+  EXPECT_TRUE(Assets::is_safe_image_name("skybox/sun", "Rays"));
+}
