@@ -3,6 +3,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "game/assets.h"
 #include "game/game_settings.h"
 #include "game/localization.h"
 #include "game/project_settings.h"
@@ -17,6 +18,8 @@ void start_game(engine::App& app) {
                                                  engine::program_args(),
                                                  GameSettings::system_language_code(),
                                                  &app.window()));
+
+  root->add_child(std::make_unique<Assets>());
 
   engine::Catalogue catalogue;
   for (const std::string& problem : catalogue.load_folder(Localization::CATALOGUE_DIR))
