@@ -8,6 +8,8 @@
 #include "engine/input/input_event.h"
 #include "engine/platform/app.h"
 #include "engine/platform/paths.h"
+#include "engine/render/renderer.h"
+#include "game/demos/render_demo.h"
 #include "game/game_main.h"
 #include "game/project_settings.h"
 
@@ -31,6 +33,12 @@ int main(int argc, char** argv) {
   engine::enter_data_root("assets/i18n/en.po", WIMMEL_SOURCE_DIR);
   engine::App app(args, game::app_config());
   return app.run([](engine::App& a) {
+    engine::Renderer::install(a);
+    if (a.options().demo == "render") {  // the renderer's demo scene instead of the game
+      a.tree().root()->add_child(game::RenderDemo::create());
+      a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
+      return;
+    }
     game::start_game(a);
     a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
   });

@@ -1,0 +1,26 @@
+# The import step: every SVG under assets/images/ (and the renderer's test fixtures) is rasterised
+# at twice its nominal size into <build>/imported/, mirroring the folders: assets/images/a/B.svg
+# becomes imported/images/a/B.png, tests/fixtures/render/C.svg imported/tests/fixtures/render/C.png.
+# One custom command per file, so a build re-imports only what changed.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+set(WIMMEL_IMPORT_ROOT ${CMAKE_BINARY_DIR}/imported)
+file(GLOB_RECURSE IMPORT_SVGS CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/assets/images/*.svg
+  ${CMAKE_SOURCE_DIR}/tests/fixtures/render/*.svg)
+set(IMPORTED_PNGS)
+foreach(svg ${IMPORT_SVGS})
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${svg})
+  string(REGEX REPLACE "^assets/" "" rel ${rel})
+  string(REGEX REPLACE "\\.svg$" ".png" rel ${rel})
+  set(png ${WIMMEL_IMPORT_ROOT}/${rel})
+  get_filename_component(png_dir ${png} DIRECTORY)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${png_dir}
+    COMMAND ${RSVG_CONVERT} --zoom=2 --output=${png} ${svg}
+    DEPENDS ${svg}
+    COMMENT "Importing ${rel}"
+    VERBATIM)
+  list(APPEND IMPORTED_PNGS ${png})
+endforeach()
+add_custom_target(import_images ALL DEPENDS ${IMPORTED_PNGS})
+add_dependencies(wimmelpottz import_images)

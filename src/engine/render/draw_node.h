@@ -1,0 +1,36 @@
+// DrawNode: a Node2D that the renderer visits. It draws through its `draw` hook, may carry a
+// material, and may clip its children to a rectangle.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "engine/core/node_2d.h"
+
+namespace engine {
+
+class Canvas;
+class Material;
+
+/// A node that draws itself (sprites, particles, panels, the widgets of the UI kit).
+class DrawNode : public Node2D {
+ public:
+  explicit DrawNode(std::string name = "DrawNode") : Node2D(std::move(name)) {}
+
+  /// Draws the node in its own space; called once per frame in draw order when visible.
+  virtual void draw(Canvas& canvas) { (void)canvas; }
+
+  /// The material of the node's own drawing (null: the standard one).
+  const std::shared_ptr<Material>& material() const { return _material; }
+  void set_material(std::shared_ptr<Material> material) { _material = std::move(material); }
+
+  /// The rectangle, in the node's space, that its children are clipped to (none by default).
+  const std::optional<Rect2>& clip_children() const { return _clip_children; }
+  void set_clip_children(std::optional<Rect2> rect) { _clip_children = rect; }
+
+ private:
+  std::shared_ptr<Material> _material;
+  std::optional<Rect2> _clip_children;
+};
+
+}  // namespace engine

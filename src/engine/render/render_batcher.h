@@ -1,0 +1,81 @@
+// RenderBatcher: collects the frame's quads into one vertex buffer and groups them into draw
+// calls by texture, shader and clip rectangle, keeping their order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Shader;
+
+/// A vertex as the GPU reads it: position in viewport pixels, texture coordinates, and the tint
+/// as premultiplied 8-bit RGBA.
+struct Vertex {
+  float x, y;
+  float u, v;
+  uint32_t color;
+};
+
+/// A clip rectangle in viewport pixels (top-left origin).
+struct ClipBox {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+/// Batches quads and draws them with as few GL calls as their order allows.
+class RenderBatcher {
+ public:
+  RenderBatcher();
+  ~RenderBatcher();
+  RenderBatcher(const RenderBatcher&) = delete;
+  RenderBatcher& operator=(const RenderBatcher&) = delete;
+
+  /// Starts a frame for a viewport of this size; the clip table starts empty.
+  void begin(Vec2 viewport);
+  /// Adds a clip rectangle and returns its index for `set_state`.
+  int add_clip(ClipBox box);
+  /// The clip rectangle of an index.
+  const ClipBox& clip(int index) const { return _clips[index]; }
+  /// Sets texture, shader and clip (-1: none) for the quads that follow.
+  void set_state(unsigned texture, Shader* shader, int clip) {
+    _texture = texture;
+    _shader = shader;
+    _clip = clip;
+  }
+  /// Room for one quad's four vertices (corners in order top-left, top-right, bottom-right,
+  /// bottom-left); valid until the next call.
+  Vertex* add_quad();
+  /// Uploads the vertices and issues the draw calls.
+  void flush();
+
+  /// Draw calls of the last flush.
+  int draw_calls() const { return _last_calls; }
+  /// Quads of the last flush.
+  int quads() const { return _last_quads; }
+
+ private:
+  struct Batch {
+    unsigned texture;
+    Shader* shader;
+    int clip;
+    uint32_t first_quad;
+    uint32_t quad_count;
+  };
+  void _ensure_indices(size_t quads);
+
+  Vec2 _viewport;
+  std::vector<Vertex> _vertices;
+  std::vector<Batch> _batches;
+  std::vector<ClipBox> _clips;
+  unsigned _texture = 0;
+  Shader* _shader = nullptr;
+  int _clip = -1;
+  unsigned _vao = 0, _vbo = 0, _ibo = 0;
+  size_t _index_quads = 0;
+  int _last_calls = 0;
+  int _last_quads = 0;
+};
+
+}  // namespace engine

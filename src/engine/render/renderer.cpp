@@ -1,0 +1,175 @@
+// Renderer: the tree walk, draw-order sorting and the frame's GL state.
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "engine/core/log.h"
+#include "engine/core/node_2d.h"
+#include "engine/core/scene_tree.h"
+#include "engine/input/input.h"
+#include "engine/platform/app.h"
+#include "engine/render/camera_2d.h"
+#include "engine/render/draw_node.h"
+#include "engine/render/gl.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/material.h"
+#include "engine/render/render_target.h"
+#include "engine/render/screen_layer.h"
+#include "engine/render/screenshot_taker.h"
+
+namespace engine {
+
+namespace {
+constexpr int WORLD_LEVEL = INT_MIN;  // the world lies below every screen layer
+Renderer* g_installed = nullptr;
+std::unique_ptr<Renderer> g_owned;
+
+uint64_t order_key(int z, uint32_t order) {
+  return (static_cast<uint64_t>(static_cast<uint32_t>(z) ^ 0x80000000u) << 32) | order;
+}
+}  // namespace
+
+Renderer::Renderer() : _canvas(_batcher) {
+  // Textures and shaders from an earlier context must upload and compile again.
+  GlContext::changed();
+}
+
+Renderer::~Renderer() {
+  if (g_installed == this) g_installed = nullptr;
+  GlContext::changed();
+}
+
+Renderer* Renderer::get() { return g_installed; }
+
+Renderer* Renderer::install(App& app) {
+  if (!app.window().has_gl()) {
+    log_warning("No OpenGL ES context: nothing is drawn");
+    if (!app.options().screenshots.empty()) log_warning("Screenshots need OpenGL: none are taken");
+    return nullptr;
+  }
+  g_owned = std::make_unique<Renderer>();
+  g_installed = g_owned.get();
+  auto shots = std::make_shared<ScreenshotTaker>(app.options().screenshots);
+  app.add_draw_step([&app, shots] {
+    Renderer* r = g_installed;
+    if (!r) return;
+    Vec2 size = app.window().drawable_size();
+    Vec2 win = app.window().size();
+    if (win.x > 0 && win.y > 0) r->set_window_scale({size.x / win.x, size.y / win.y});
+    r->render(app.tree().root(), size);
+    shots->capture_due(app.tree().time(), size);
+  });
+  return g_installed;
+}
+
+Camera2D* Renderer::current_camera() const {
+  Camera2D* cam = Camera2D::current();
+  if (!cam || (_root && !cam->is_descendant_of(_root))) return nullptr;
+  return cam;
+}
+
+Vec2 Renderer::window_to_world(Vec2 window_pos) const {
+  Vec2 p = window_to_viewport(window_pos);
+  Camera2D* cam = current_camera();
+  return cam ? cam->viewport_to_world(p, _viewport) : p;
+}
+
+Vec2 Renderer::pointer_world_position() const { return window_to_world(Input::get().mouse_position()); }
+
+Renderer::CanvasList* Renderer::_list_for(int level) {
+  auto it = std::lower_bound(_lists.begin(), _lists.end(), level,
+                             [](const std::unique_ptr<CanvasList>& l, int v) { return l->level < v; });
+  if (it != _lists.end() && (*it)->level == level) return it->get();
+  auto list = std::make_unique<CanvasList>();
+  list->level = level;
+  return _lists.insert(it, std::move(list))->get();
+}
+
+void Renderer::_walk_children(Node* node, const WalkState& state) {
+  for (const auto& child : node->children()) _visit(child.get(), state);
+}
+
+void Renderer::_visit(Node* node, const WalkState& parent) {
+  if (auto* d = dynamic_cast<DrawNode*>(node)) return _visit_2d(d, d, parent);
+  if (auto* n2 = dynamic_cast<Node2D*>(node)) return _visit_2d(n2, nullptr, parent);
+  // Any other node starts a new space, as Node2D's own transforms, tints and orders do.
+  WalkState s = parent;
+  if (auto* layer = dynamic_cast<ScreenLayer*>(node)) {
+    if (!layer->visible()) return;
+    s.list = _list_for(layer->layer());
+    s.base = Transform2D();
+    s.clip = -1;
+  }
+  s.xf = s.base;
+  s.tint = Color();
+  s.z = 0;
+  _walk_children(node, s);
+}
+
+void Renderer::_visit_2d(Node2D* node, DrawNode* drawer, const WalkState& parent) {
+  if (!node->visible()) return;
+  WalkState s = parent;
+  s.xf = parent.xf * node->transform();
+  s.tint = parent.tint * node->modulate();
+  s.z = node->z_as_relative() ? parent.z + node->z_index() : node->z_index();
+  if (drawer) {
+    CanvasList& list = *s.list;
+    list.keys.push_back({order_key(s.z, _order++), static_cast<uint32_t>(list.items.size())});
+    list.items.push_back({drawer, s.xf, s.tint * drawer->self_modulate(), s.clip});
+    if (const auto& clip = drawer->clip_children()) s.clip = _canvas._make_clip(s.xf, *clip, s.clip);
+  }
+  _walk_children(node, s);
+}
+
+void Renderer::_draw_list(CanvasList& list) {
+  auto by_order = [](const Key& a, const Key& b) { return a.order < b.order; };
+  if (!std::is_sorted(list.keys.begin(), list.keys.end(), by_order))
+    std::sort(list.keys.begin(), list.keys.end(), by_order);
+  Shader* standard = Shader::standard().get();
+  for (const Key& k : list.keys) {
+    Item& it = list.items[k.index];
+    const auto& mat = it.node->material();
+    _canvas._begin_item(it.xf, it.tint, mat ? mat->shader().get() : standard, it.clip);
+    it.node->draw(_canvas);
+  }
+}
+
+void Renderer::render(Node* root, Vec2 viewport) {
+  _root = root;
+  _viewport = viewport;
+  _batcher.begin(viewport);
+  for (auto& l : _lists) {
+    l->items.clear();
+    l->keys.clear();
+  }
+  _order = 0;
+  WalkState start{_list_for(WORLD_LEVEL), {}, {}, {}, 0, -1};
+  if (Camera2D* cam = current_camera()) start.base = cam->view_transform(viewport);
+  start.xf = start.base;
+  if (root) _visit(root, start);
+
+  _item_count = 0;
+  for (auto& l : _lists) {
+    _item_count += l->items.size();
+    _draw_list(*l);
+  }
+  glViewport(0, 0, static_cast<int>(viewport.x), static_cast<int>(viewport.y));
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glClearColor(static_cast<float>(_clear.r), static_cast<float>(_clear.g), static_cast<float>(_clear.b),
+               static_cast<float>(_clear.a));
+  glClear(GL_COLOR_BUFFER_BIT);
+  // Every colour on the GPU is premultiplied by its alpha.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  _batcher.flush();
+}
+
+void Renderer::render_to(Node* root, RenderTarget& target) {
+  target.bind();
+  render(root, target.size());
+  RenderTarget::unbind();
+}
+
+}  // namespace engine

@@ -1,0 +1,109 @@
+// Renderer: draws a scene tree each frame. It walks the tree, gathers the drawing nodes of the
+// world and of each screen layer, orders them by draw order (equal orders in tree order, parent
+// before children), and draws them through the canvas in batches.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/canvas.h"
+#include "engine/render/render_batcher.h"
+
+namespace engine {
+
+class App;
+class Camera2D;
+class DrawNode;
+class Node;
+class Node2D;
+class RenderTarget;
+
+/// Draws scene trees with OpenGL ES 3.0 (WebGL 2 in a page).
+class Renderer {
+ public:
+  /// Needs a current GL context.
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  /// Makes the program's renderer: it draws the app's tree every frame and takes the harness's
+  /// screenshots. Null (with a warning) when the window has no GL context.
+  static Renderer* install(App& app);
+  /// The installed renderer, or null.
+  static Renderer* get();
+
+  /// The colour the frame starts from.
+  Color clear_color() const { return _clear; }
+  void set_clear_color(Color c) { _clear = c; }
+
+  /// Draws the tree under `root` into the bound framebuffer of this size.
+  void render(Node* root, Vec2 viewport);
+  /// Draws the tree under `root` into an offscreen target.
+  void render_to(Node* root, RenderTarget& target);
+
+  /// The size of the last frame's viewport in pixels.
+  Vec2 viewport_size() const { return _viewport; }
+  /// The camera that shows the world (null: the world's origin at the top-left, zoom 1).
+  Camera2D* current_camera() const;
+  /// Maps a window position (as the pointer reports it) to world pixels through the camera.
+  Vec2 window_to_world(Vec2 window_pos) const;
+  /// Maps a window position to viewport pixels (the space of the screen layers).
+  Vec2 window_to_viewport(Vec2 window_pos) const { return window_pos * _window_scale; }
+  /// The pointer's position in world pixels.
+  Vec2 pointer_world_position() const;
+  /// Sets how many viewport pixels make one window pixel (high-density screens).
+  void set_window_scale(Vec2 scale) { _window_scale = scale; }
+
+  /// Draw calls of the last frame.
+  int draw_calls() const { return _batcher.draw_calls(); }
+  /// Quads of the last frame.
+  int quads() const { return _batcher.quads(); }
+  /// Drawing nodes visited in the last frame.
+  size_t items() const { return _item_count; }
+
+ private:
+  struct Item {
+    DrawNode* node;
+    Transform2D xf;
+    Color tint;
+    int clip;
+  };
+  struct Key {
+    uint64_t order;
+    uint32_t index;
+  };
+  struct CanvasList {
+    int level;
+    std::vector<Item> items;
+    std::vector<Key> keys;
+  };
+  struct WalkState {
+    CanvasList* list;
+    Transform2D base;  // the space's own transform (the camera's view, or the layer's identity)
+    Transform2D xf;
+    Color tint;
+    int z;
+    int clip;
+  };
+
+  CanvasList* _list_for(int level);
+  void _walk_children(Node* node, const WalkState& state);
+  void _visit(Node* node, const WalkState& parent);
+  void _visit_2d(Node2D* node, DrawNode* drawer, const WalkState& parent);
+  void _draw_list(CanvasList& list);
+
+  RenderBatcher _batcher;
+  Canvas _canvas;
+  Color _clear{0.0, 0.0, 0.0, 1.0};
+  Vec2 _viewport;
+  Vec2 _window_scale{1.0, 1.0};
+  Node* _root = nullptr;
+  std::vector<std::unique_ptr<CanvasList>> _lists;  // sorted by level; the world comes first
+  uint32_t _order = 0;
+  size_t _item_count = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+// Sprite: a node that shows a texture, centred on its position or from its top-left corner,
+// shifted by an offset. Mirroring comes from a negative scale.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/draw_node.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+/// A textured quad in the scene.
+class Sprite : public DrawNode {
+ public:
+  explicit Sprite(std::string name = "Sprite") : DrawNode(std::move(name)) {}
+
+  /// The texture shown (null: the sprite draws nothing).
+  const std::shared_ptr<Texture>& texture() const { return _texture; }
+  void set_texture(std::shared_ptr<Texture> texture) { _texture = std::move(texture); }
+  /// Whether the texture is centred on the position (true) or hangs from its top-left corner.
+  bool centered() const { return _centered; }
+  void set_centered(bool centered) { _centered = centered; }
+  /// Shift of the texture in the sprite's own space, in texture pixels.
+  Vec2 offset() const { return _offset; }
+  void set_offset(Vec2 offset) { _offset = offset; }
+  /// The texture's rectangle in the sprite's own space (empty without texture).
+  Rect2 rect() const;
+
+  void draw(Canvas& canvas) override;
+
+ private:
+  std::shared_ptr<Texture> _texture;
+  bool _centered = true;
+  Vec2 _offset;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Texture: lazy upload with premultiplied alpha and mip levels.
+#include "engine/render/texture.h"
+
+#include "engine/render/gl.h"
+#include "engine/render/gl_context.h"
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::create(Image image, TextureOptions options) {
+  if (image.empty()) image = Image(1, 1);
+  return std::shared_ptr<Texture>(new Texture(std::move(image), options));
+}
+
+Texture::Texture(Image image, TextureOptions options) : _image(std::move(image)), _options(options) {}
+
+Texture::~Texture() {
+  if (_id && _generation == GlContext::generation()) glDeleteTextures(1, &_id);
+}
+
+unsigned Texture::gl_id() {
+  if (!_id || _generation != GlContext::generation()) _upload();
+  return _id;
+}
+
+void Texture::_upload() {
+  // The GPU filters premultiplied colour, so edges that fade to transparent keep their colour
+  // instead of picking up the black of fully transparent pixels.
+  Image pre = _image;
+  if (!_options.premultiplied) pre.premultiply_alpha();
+  _id = 0;
+  _generation = GlContext::generation();
+  glGenTextures(1, &_id);
+  glBindTexture(GL_TEXTURE_2D, _id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pre.width(), pre.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pre.data());
+  GLint mag = _options.filter ? GL_LINEAR : GL_NEAREST;
+  GLint min = mag;
+  if (_options.mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    min = _options.filter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// Texture: an image handed to the GPU. The pixels stay in memory (the game reads them back to
+// recolour icons) and are uploaded on first draw, so textures can be made before any GL context
+// exists, and again after a new context replaced the old one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "engine/render/image.h"
+
+namespace engine {
+
+/// How a texture is sampled.
+struct TextureOptions {
+  /// Smaller copies for drawing below full size (trilinear filtering).
+  bool mipmaps = true;
+  /// Linear filtering; false picks the nearest texel.
+  bool filter = true;
+  /// The pixels are premultiplied by alpha already.
+  bool premultiplied = false;
+};
+
+/// An image on the GPU, shared by every sprite that shows it.
+class Texture {
+ public:
+  /// Makes a texture from an image (an empty image gives a 1 × 1 transparent texture).
+  static std::shared_ptr<Texture> create(Image image, TextureOptions options = {});
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  /// Width in pixels.
+  int width() const { return _image.width(); }
+  /// Height in pixels.
+  int height() const { return _image.height(); }
+  /// Size in pixels.
+  Vec2 size() const { return {static_cast<double>(width()), static_cast<double>(height())}; }
+  /// The pixels as given (straight alpha unless made with `premultiplied`).
+  const Image& image() const { return _image; }
+  /// The sampling options.
+  const TextureOptions& options() const { return _options; }
+
+  /// The GL texture name, uploading the pixels first if this context has not seen them.
+  unsigned gl_id();
+
+ private:
+  Texture(Image image, TextureOptions options);
+  void _upload();
+
+  Image _image;
+  TextureOptions _options;
+  unsigned _id = 0;
+  uint64_t _generation = 0;
+};
+
+}  // namespace engine

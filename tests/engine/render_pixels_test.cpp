@@ -1,0 +1,370 @@
+// The renderer on an offscreen framebuffer: exact colours at chosen pixels for draw order,
+// tints, mirroring, clipping, the camera, screen layers, alpha edges, panels, nine-part images,
+// the dither material and screenshots.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/core/scene_tree.h"
+#include "engine/platform/window.h"
+#include "engine/render/camera_2d.h"
+#include "engine/render/canvas.h"
+#include "engine/render/color_rect.h"
+#include "engine/render/material.h"
+#include "engine/render/nine_patch_rect.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_layer.h"
+#include "engine/render/screenshot_taker.h"
+#include "engine/render/sprite.h"
+
+using namespace engine;
+
+namespace {
+constexpr int SIZE = 64;
+constexpr uint32_t BLACK = 0x000000ffu, RED = 0xff0000ffu, GREEN = 0x00ff00ffu, BLUE = 0x0000ffffu,
+                   WHITE = 0xffffffffu;
+
+std::unique_ptr<ColorRect> rect(Color c, Rect2 r = {0, 0, SIZE, SIZE}, int z = 0) {
+  auto n = std::make_unique<ColorRect>();
+  n->set_position(r.position);
+  n->set_size(r.size);
+  n->set_color(c);
+  n->set_z_index(z);
+  return n;
+}
+
+std::string hex(uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08x", v);
+  return buf;
+}
+
+// A node whose draw hook runs a function (the way UI widgets draw).
+class HookNode : public DrawNode {
+ public:
+  explicit HookNode(std::function<void(Canvas&)> fn) : _fn(std::move(fn)) {}
+  void draw(Canvas& c) override { _fn(c); }
+
+ private:
+  std::function<void(Canvas&)> _fn;
+};
+}  // namespace
+
+class RenderPixels : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    window = new Window;
+    Window::Options o;
+    o.headless = true;
+    o.width = SIZE;
+    o.height = SIZE;
+    window->open(o);
+  }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(window->has_gl()) << "the offscreen window has no GL ES context";
+    renderer = std::make_unique<Renderer>();
+    target = std::make_unique<RenderTarget>(SIZE, SIZE);
+    ASSERT_TRUE(target->ok());
+  }
+  void TearDown() override {
+    target.reset();
+    renderer.reset();
+  }
+  Image draw(SceneTree& t) {
+    renderer->render_to(t.root(), *target);
+    return target->read();
+  }
+  Image draw() { return draw(tree); }
+
+  static Window* window;
+  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<RenderTarget> target;
+  SceneTree tree;
+};
+Window* RenderPixels::window = nullptr;
+
+TEST_F(RenderPixels, DrawOrderRelativeAbsoluteAndTreeOrder) {
+  struct Case {
+    const char* what;
+    std::function<void(Node*)> build;
+    uint32_t expect;
+  };
+  const Case cases[] = {
+      {"relative orders add up: 5 - 3 lies under 3",
+       [](Node* root) {
+         auto parent = std::make_unique<Node2D>();
+         parent->set_z_index(5);
+         parent->add(rect(Color(1, 0, 0), {0, 0, SIZE, SIZE}, -3));
+         root->add(std::move(parent));
+         root->add(rect(Color(0, 1, 0), {0, 0, SIZE, SIZE}, 3));
+       },
+       GREEN},
+      {"relative orders add up: 5 - 1 lies over 3",
+       [](Node* root) {
+         auto parent = std::make_unique<Node2D>();
+         parent->set_z_index(5);
+         parent->add(rect(Color(1, 0, 0), {0, 0, SIZE, SIZE}, -1));
+         root->add(std::move(parent));
+         root->add(rect(Color(0, 1, 0), {0, 0, SIZE, SIZE}, 3));
+       },
+       RED},
+      {"an absolute order ignores the parent's",
+       [](Node* root) {
+         auto parent = std::make_unique<Node2D>();
+         parent->set_z_index(100);
+         auto child = rect(Color(1, 0, 0), {0, 0, SIZE, SIZE}, 1);
+         child->set_z_as_relative(false);
+         parent->add(std::move(child));
+         root->add(std::move(parent));
+         root->add(rect(Color(0, 1, 0), {0, 0, SIZE, SIZE}, 2));
+       },
+       GREEN},
+      {"equal orders: a child draws over its parent",
+       [](Node* root) { root->add(rect(Color(1, 0, 0)))->add(rect(Color(0, 1, 0))); },
+       GREEN},
+      {"equal orders: a later sibling draws over an earlier one and its children",
+       [](Node* root) {
+         root->add(rect(Color(1, 0, 0)))->add(rect(Color(0, 1, 0)));
+         root->add(rect(Color(0, 0, 1)));
+       },
+       BLUE},
+      {"a lower order draws first whatever the tree order",
+       [](Node* root) {
+         root->add(rect(Color(0, 0, 1), {0, 0, SIZE, SIZE}, 1));
+         root->add(rect(Color(1, 0, 0), {0, 0, SIZE, SIZE}, -1000));
+       },
+       BLUE},
+  };
+  for (const Case& c : cases) {
+    SceneTree t;
+    c.build(t.root());
+    EXPECT_EQ(hex(draw(t).pixel_rgba8(32, 32)), hex(c.expect)) << c.what;
+  }
+}
+
+TEST_F(RenderPixels, TintsMultiplyDownTheTreeAndSelfTintStaysOwn) {
+  auto parent = rect(Color(1, 1, 1), {0, 0, 32, SIZE});
+  parent->set_modulate(Color(1, 0.5, 1));
+  parent->set_self_modulate(Color(0, 1, 1));  // only the parent's own rectangle
+  auto child = rect(Color(1, 1, 1), {32, 0, 32, SIZE});
+  child->set_self_modulate(Color(0.5, 1, 1));
+  child->add(rect(Color(1, 1, 1), {0, 32, 32, 32}));  // under the child: parent tint only
+  parent->add(std::move(child));
+  tree.root()->add(std::move(parent));
+  Image img = draw();
+  EXPECT_EQ(hex(img.pixel_rgba8(10, 10)), hex(0x0080ffffu));  // white × (1,.5,1) × (0,1,1)
+  EXPECT_EQ(hex(img.pixel_rgba8(40, 10)), hex(0x8080ffffu));  // white × (1,.5,1) × (.5,1,1)
+  EXPECT_EQ(hex(img.pixel_rgba8(40, 40)), hex(0xff80ffffu));  // white × (1,.5,1)
+}
+
+TEST_F(RenderPixels, NegativeScaleMirrorsASprite) {
+  Image two(2, 1);
+  two.set_pixel(0, 0, Color(1, 0, 0));
+  two.set_pixel(1, 0, Color(0, 1, 0));
+  auto tex = Texture::create(two, {.mipmaps = false, .filter = false});
+  for (double sx : {1.0, -1.0}) {
+    SceneTree t;
+    auto s = std::make_unique<Sprite>();
+    s->set_texture(tex);
+    s->set_position({32, 32});
+    s->set_scale({16 * sx, 16});
+    t.root()->add(std::move(s));
+    Image img = draw(t);
+    EXPECT_EQ(hex(img.pixel_rgba8(20, 32)), hex(sx > 0 ? RED : GREEN)) << "scale x " << sx;
+    EXPECT_EQ(hex(img.pixel_rgba8(44, 32)), hex(sx > 0 ? GREEN : RED)) << "scale x " << sx;
+    EXPECT_EQ(hex(img.pixel_rgba8(32, 20)), hex(BLACK)) << "one texel is 16 pixels high";
+  }
+}
+
+TEST_F(RenderPixels, ClippingKeepsChildrenInsideTheRectangle) {
+  auto frame = std::make_unique<DrawNode>();
+  frame->set_position({4, 4});
+  frame->set_clip_children(Rect2(8, 8, 16, 16));  // viewport 12..28
+  frame->add(rect(Color(1, 0, 0), {-4, -4, SIZE, SIZE}));
+  // A clip inside the clip is cut to the outer one.
+  auto inner = std::make_unique<DrawNode>();
+  inner->set_clip_children(Rect2(20, 0, 40, 40));  // viewport 24..64, within 12..28
+  inner->add(rect(Color(0, 1, 0), {-4, -4, SIZE, SIZE}, 1));
+  frame->add(std::move(inner));
+  tree.root()->add(std::move(frame));
+  // A draw hook clips its own drawing.
+  tree.root()->add(std::make_unique<HookNode>([](Canvas& c) {
+    c.push_clip({40, 40, 8, 8});
+    c.draw_rect({32, 32, 32, 32}, Color(0, 0, 1));
+    c.pop_clip();
+    c.draw_rect({60, 0, 4, 4}, Color(1, 1, 1));
+  }));
+  Image img = draw();
+  EXPECT_EQ(hex(img.pixel_rgba8(12, 12)), hex(RED));
+  EXPECT_EQ(hex(img.pixel_rgba8(23, 27)), hex(RED));
+  EXPECT_EQ(hex(img.pixel_rgba8(11, 20)), hex(BLACK));
+  EXPECT_EQ(hex(img.pixel_rgba8(20, 28)), hex(BLACK));
+  EXPECT_EQ(hex(img.pixel_rgba8(24, 20)), hex(GREEN));
+  EXPECT_EQ(hex(img.pixel_rgba8(28, 20)), hex(BLACK));
+  EXPECT_EQ(hex(img.pixel_rgba8(40, 40)), hex(BLUE));
+  EXPECT_EQ(hex(img.pixel_rgba8(47, 47)), hex(BLUE));
+  EXPECT_EQ(hex(img.pixel_rgba8(48, 44)), hex(BLACK));
+  EXPECT_EQ(hex(img.pixel_rgba8(62, 1)), hex(WHITE)) << "pop_clip ends the clip";
+}
+
+TEST_F(RenderPixels, CameraZoomsAndOffsetsTheWorldButNotTheScreenLayers) {
+  auto cam = std::make_unique<Camera2D>();
+  cam->set_position({100, 100});
+  cam->set_zoom(2.0);
+  Camera2D* camera = tree.root()->add(std::move(cam));
+  tree.root()->add(rect(Color(1, 0, 0), {100, 100, 4, 4}));
+  auto layer = std::make_unique<ScreenLayer>(3);
+  layer->add_child(rect(Color(0, 0, 1), {0, 0, 8, 8}));
+  tree.root()->add_child(std::move(layer));
+  Image img = draw();
+  EXPECT_EQ(renderer->current_camera(), camera);
+  EXPECT_EQ(hex(img.pixel_rgba8(32, 32)), hex(RED));
+  EXPECT_EQ(hex(img.pixel_rgba8(39, 39)), hex(RED));
+  EXPECT_EQ(hex(img.pixel_rgba8(31, 33)), hex(BLACK));
+  EXPECT_EQ(hex(img.pixel_rgba8(40, 33)), hex(BLACK));
+  EXPECT_EQ(hex(img.pixel_rgba8(4, 4)), hex(BLUE));
+  EXPECT_EQ(renderer->window_to_world({36, 40}), Vec2(102, 104));
+
+  camera->set_offset({2, 0});  // the world shifts left by 2 world pixels, 4 on screen
+  img = draw();
+  EXPECT_EQ(hex(img.pixel_rgba8(28, 32)), hex(RED));
+  EXPECT_EQ(hex(img.pixel_rgba8(36, 32)), hex(BLACK));
+  EXPECT_EQ(hex(img.pixel_rgba8(4, 4)), hex(BLUE));
+}
+
+TEST_F(RenderPixels, ScreenLayersDrawByLevelAboveTheWorld) {
+  tree.root()->add(rect(Color(1, 1, 1), {0, 0, SIZE, SIZE}, 4000));
+  auto high = std::make_unique<ScreenLayer>(5);
+  high->add_child(rect(Color(0, 0, 1), {0, 0, 32, SIZE}));
+  auto low = std::make_unique<ScreenLayer>(1);
+  low->add_child(rect(Color(1, 0, 0), {0, 0, SIZE, 32}, 99));
+  auto hidden = std::make_unique<ScreenLayer>(9);
+  hidden->set_visible(false);
+  hidden->add_child(rect(Color(0, 1, 0)));
+  tree.root()->add_child(std::move(high));
+  tree.root()->add_child(std::move(low));
+  tree.root()->add_child(std::move(hidden));
+  Image img = draw();
+  EXPECT_EQ(hex(img.pixel_rgba8(10, 10)), hex(BLUE));
+  EXPECT_EQ(hex(img.pixel_rgba8(40, 10)), hex(RED));
+  EXPECT_EQ(hex(img.pixel_rgba8(40, 40)), hex(WHITE));
+}
+
+TEST_F(RenderPixels, HiddenAndTransparentNodesDrawNothing) {
+  auto parent = std::make_unique<Node2D>();
+  parent->add(rect(Color(1, 0, 0), {0, 0, 32, SIZE}));
+  parent->hide();
+  tree.root()->add(std::move(parent));
+  auto faded = rect(Color(0, 1, 0), {32, 0, 32, SIZE});
+  faded->set_modulate(Color(1, 1, 1, 0));
+  tree.root()->add(std::move(faded));
+  Image img = draw();
+  EXPECT_EQ(hex(img.pixel_rgba8(10, 10)), hex(BLACK));
+  EXPECT_EQ(hex(img.pixel_rgba8(40, 10)), hex(BLACK));
+}
+
+TEST_F(RenderPixels, SoftEdgesOfTexturesHaveNoDarkFringe) {
+  // Opaque white fading into transparent black, as rasterised vector art stores its edges,
+  // stretched so that filtering blends the two across many pixels.
+  Image edge(4, 1, Color(0, 0, 0, 0));
+  edge.set_pixel(0, 0, Color(1, 1, 1));
+  edge.set_pixel(1, 0, Color(1, 1, 1));
+  auto tex = Texture::create(edge, {.mipmaps = false});
+  tree.root()->add(rect(Color(1, 1, 1)));
+  tree.root()->add(std::make_unique<HookNode>([tex](Canvas& c) { c.draw_texture_rect(*tex, {0, 0, SIZE, SIZE}); }));
+  Image img = draw();
+  for (int x = 0; x < SIZE; ++x) EXPECT_EQ(hex(img.pixel_rgba8(x, 32)), hex(WHITE)) << "x " << x;
+}
+
+TEST_F(RenderPixels, RoundedPanelsAndNinePartImages) {
+  auto panel = rect(Color(0, 1, 0), {12, 12, 40, 40});
+  panel->set_corner_radius(12);
+  tree.root()->add(std::move(panel));
+  Image img = draw();
+  EXPECT_EQ(hex(img.pixel_rgba8(12, 12)), hex(BLACK)) << "the corner is cut";
+  EXPECT_EQ(hex(img.pixel_rgba8(13, 13)), hex(BLACK));
+  EXPECT_EQ(hex(img.pixel_rgba8(20, 20)), hex(GREEN)) << "inside the corner's arc";
+  EXPECT_GT(img.pixel(12, 32).g, 0.85) << "a straight edge reaches the side";
+  EXPECT_EQ(hex(img.pixel_rgba8(11, 32)), hex(BLACK));
+  EXPECT_EQ(hex(img.pixel_rgba8(15, 32)), hex(GREEN));
+  EXPECT_EQ(hex(img.pixel_rgba8(32, 32)), hex(GREEN));
+
+  // A 6 × 6 image with 2-pixel margins: red corners, green edges, blue middle.
+  Image nine(6, 6, Color(0, 0, 1));
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 6; ++x) {
+      bool ex = x < 2 || x >= 4, ey = y < 2 || y >= 4;
+      if (ex || ey) nine.set_pixel(x, y, ex && ey ? Color(1, 0, 0) : Color(0, 1, 0));
+    }
+  SceneTree t;
+  auto box = std::make_unique<NinePatchRect>();
+  box->set_texture(Texture::create(nine, {.mipmaps = false, .filter = false}));
+  box->set_size({60, 30});
+  box->set_margins({2, 2, 2, 2});
+  t.root()->add(std::move(box));
+  img = draw(t);
+  EXPECT_EQ(hex(img.pixel_rgba8(1, 1)), hex(RED)) << "corners keep their size";
+  EXPECT_EQ(hex(img.pixel_rgba8(58, 28)), hex(RED));
+  EXPECT_EQ(hex(img.pixel_rgba8(2, 2)), hex(BLUE));
+  EXPECT_EQ(hex(img.pixel_rgba8(30, 1)), hex(GREEN)) << "edges stretch along";
+  EXPECT_EQ(hex(img.pixel_rgba8(1, 15)), hex(GREEN));
+  EXPECT_EQ(hex(img.pixel_rgba8(30, 15)), hex(BLUE)) << "the middle stretches both ways";
+  EXPECT_EQ(hex(img.pixel_rgba8(30, 31)), hex(BLACK));
+}
+
+TEST_F(RenderPixels, TheDitherMaterialBreaksAFlatColourIntoTwoNeighbouringLevels) {
+  auto flat = rect(Color(0.5, 0.5, 0.5));
+  flat->set_material(Material::load("shaders/dither"));
+  tree.root()->add(std::move(flat));
+  Image img = draw();
+  std::set<int> levels;
+  double sum = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      Color p = img.pixel(x, y);
+      int v = static_cast<int>(std::lround(p.r * 255));
+      EXPECT_EQ(p.r, p.g);
+      levels.insert(v);
+      sum += v;
+    }
+  ASSERT_EQ(levels.size(), 2u) << "the two levels next to the colour";
+  EXPECT_LT(*levels.begin(), 128);
+  EXPECT_GT(*levels.rbegin(), 128);
+  EXPECT_LE(*levels.rbegin() - *levels.begin(), 32) << "neighbouring levels";
+  EXPECT_NEAR(sum / 256, 128, 1.5) << "the pattern keeps the colour on average";
+}
+
+TEST_F(RenderPixels, ScreenshotsAreTakenAtTheirGameTimes) {
+  std::string early = testing::TempDir() + "render_shot_early.png";
+  std::string late = testing::TempDir() + "render_shot_late.png";
+  std::remove(early.c_str());
+  std::remove(late.c_str());
+  ScreenshotTaker shots({{late, 1.0}, {early, 0.5}});
+  tree.root()->add(rect(Color(0, 1, 0), {0, 0, 32, 32}));
+  renderer->render_to(tree.root(), *target);
+  target->bind();
+  shots.capture_due(0.4, target->size());
+  EXPECT_EQ(shots.pending(), 2u);
+  shots.capture_due(0.5, target->size());
+  EXPECT_EQ(shots.pending(), 1u);
+  shots.capture_due(59 * (1.0 / 60.0) + 1.0 / 60.0 - 1e-9, target->size());  // a summed 1.0
+  RenderTarget::unbind();
+  EXPECT_EQ(shots.pending(), 0u);
+  for (const std::string& f : {early, late}) {
+    Image shot = Image::load(f);
+    ASSERT_EQ(shot.width(), SIZE) << f;
+    EXPECT_EQ(hex(shot.pixel_rgba8(10, 5)), hex(GREEN)) << "top row first: " << f;
+    EXPECT_EQ(hex(shot.pixel_rgba8(10, 60)), hex(BLACK)) << f;
+    EXPECT_EQ(hex(shot.pixel_rgba8(40, 3)), hex(BLACK)) << f;
+    std::remove(f.c_str());
+  }
+}
