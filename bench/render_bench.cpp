@@ -38,7 +38,9 @@ void build_scene(Node* root, int count, bool mixed_orders) {
   }
 }
 
-void render_sprites(benchmark::State& state) {
+// Runs `frame` on 20,000 sprites in an offscreen framebuffer of a headless GL context.
+template <class Frame>
+void with_sprites(benchmark::State& state, Frame frame) {
   Window window;
   Window::Options o;
   o.headless = true;
@@ -46,20 +48,32 @@ void render_sprites(benchmark::State& state) {
     state.SkipWithError("no GL ES context");
     return;
   }
-  {
-    Renderer renderer;
-    RenderTarget target(1280, 720);
-    SceneTree tree;
-    build_scene(tree.root(), static_cast<int>(state.range(0)), state.range(1) != 0);
-    target.bind();
-    for (auto _ : state) renderer.render(tree.root(), target.size());
-    state.counters["draw_calls"] = renderer.draw_calls();
-    state.counters["quads"] = renderer.quads();
-    RenderTarget::unbind();
-  }
+  Renderer renderer;
+  RenderTarget target(1280, 720);
+  SceneTree tree;
+  build_scene(tree.root(), static_cast<int>(state.range(0)), state.range(1) != 0);
+  target.bind();
+  renderer.render(tree.root(), target.size());  // uploads the textures and compiles the shader
+  for (auto _ : state) frame(renderer, tree.root(), target.size());
+  state.counters["draw_calls"] = renderer.draw_calls();
+  state.counters["quads"] = renderer.quads();
+  RenderTarget::unbind();
+}
+
+// The renderer's own work each frame: walking the tree, ordering, building the vertices.
+void prepare_frame(benchmark::State& state) {
+  with_sprites(state, [](Renderer& r, Node* root, Vec2 size) { r.prepare(root, size); });
+}
+
+// The whole frame, with the driver's work on the main thread. Under Mesa's llvmpipe the
+// rasteriser runs on the CPU and its fill time (20,000 overlapping sprites) dominates.
+void render_frame(benchmark::State& state) {
+  with_sprites(state, [](Renderer& r, Node* root, Vec2 size) { r.render(root, size); });
 }
 }  // namespace
 
-BENCHMARK(render_sprites)->ArgNames({"sprites", "mixed_orders"})->Args({20000, 0})->Args({20000, 1})
+BENCHMARK(prepare_frame)->ArgNames({"sprites", "mixed_orders"})->Args({20000, 0})->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(render_frame)->ArgNames({"sprites", "mixed_orders"})->Args({20000, 0})->Args({20000, 1})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

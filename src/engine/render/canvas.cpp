@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 uint32_t pack_premultiplied(Color c) {
   double a = std::clamp(c.a, 0.0, 1.0);
-  auto ch = [a](double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * a * 255.0)); };
-  uint8_t bytes[4] = {ch(c.r), ch(c.g), ch(c.b), static_cast<uint8_t>(std::lround(a * 255.0))};
+  auto ch = [a](double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * a * 255.0 + 0.5); };
+  uint8_t bytes[4] = {ch(c.r), ch(c.g), ch(c.b), static_cast<uint8_t>(a * 255.0 + 0.5)};
   uint32_t out;
   std::memcpy(&out, bytes, 4);
   return out;

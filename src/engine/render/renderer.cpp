@@ -24,10 +24,8 @@ namespace {
 constexpr int WORLD_LEVEL = INT_MIN;  // the world lies below every screen layer
 Renderer* g_installed = nullptr;
 std::unique_ptr<Renderer> g_owned;
-
-uint64_t order_key(int z, uint32_t order) {
-  return (static_cast<uint64_t>(static_cast<uint32_t>(z) ^ 0x80000000u) << 32) | order;
-}
+// Draw orders spanning more than this sort by comparison instead of by counting.
+constexpr int64_t MAX_COUNTED_SPAN = 1 << 16;
 }  // namespace
 
 Renderer::Renderer() : _canvas(_batcher) {
@@ -115,20 +113,40 @@ void Renderer::_visit_2d(Node2D* node, DrawNode* drawer, const WalkState& parent
   s.z = node->z_as_relative() ? parent.z + node->z_index() : node->z_index();
   if (drawer) {
     CanvasList& list = *s.list;
-    list.keys.push_back({order_key(s.z, _order++), static_cast<uint32_t>(list.items.size())});
+    list.z.push_back(s.z);
     list.items.push_back({drawer, s.xf, s.tint * drawer->self_modulate(), s.clip});
     if (const auto& clip = drawer->clip_children()) s.clip = _canvas._make_clip(s.xf, *clip, s.clip);
   }
   _walk_children(node, s);
 }
 
+void Renderer::_sort(CanvasList& list) {
+  // Items are gathered in tree order, so a stable sort by draw order gives the drawing order.
+  size_t n = list.z.size();
+  list.order.resize(n);
+  if (n == 0) return;
+  auto [lo, hi] = std::minmax_element(list.z.begin(), list.z.end());
+  int64_t span = static_cast<int64_t>(*hi) - *lo + 1;
+  if (span == 1 || std::is_sorted(list.z.begin(), list.z.end())) {
+    for (size_t i = 0; i < n; ++i) list.order[i] = static_cast<uint32_t>(i);
+  } else if (span <= MAX_COUNTED_SPAN) {
+    int base = *lo;
+    list.counts.assign(static_cast<size_t>(span) + 1, 0);
+    for (int z : list.z) ++list.counts[z - base + 1];
+    for (size_t k = 1; k < list.counts.size(); ++k) list.counts[k] += list.counts[k - 1];
+    for (size_t i = 0; i < n; ++i) list.order[list.counts[list.z[i] - base]++] = static_cast<uint32_t>(i);
+  } else {
+    for (size_t i = 0; i < n; ++i) list.order[i] = static_cast<uint32_t>(i);
+    std::stable_sort(list.order.begin(), list.order.end(),
+                     [&list](uint32_t a, uint32_t b) { return list.z[a] < list.z[b]; });
+  }
+}
+
 void Renderer::_draw_list(CanvasList& list) {
-  auto by_order = [](const Key& a, const Key& b) { return a.order < b.order; };
-  if (!std::is_sorted(list.keys.begin(), list.keys.end(), by_order))
-    std::sort(list.keys.begin(), list.keys.end(), by_order);
+  _sort(list);
   Shader* standard = Shader::standard().get();
-  for (const Key& k : list.keys) {
-    Item& it = list.items[k.index];
+  for (uint32_t i : list.order) {
+    Item& it = list.items[i];
     const auto& mat = it.node->material();
     _canvas._begin_item(it.xf, it.tint, mat ? mat->shader().get() : standard, it.clip);
     it.node->draw(_canvas);
@@ -136,14 +154,18 @@ void Renderer::_draw_list(CanvasList& list) {
 }
 
 void Renderer::render(Node* root, Vec2 viewport) {
+  prepare(root, viewport);
+  submit();
+}
+
+void Renderer::prepare(Node* root, Vec2 viewport) {
   _root = root;
   _viewport = viewport;
   _batcher.begin(viewport);
   for (auto& l : _lists) {
     l->items.clear();
-    l->keys.clear();
+    l->z.clear();
   }
-  _order = 0;
   WalkState start{_list_for(WORLD_LEVEL), {}, {}, {}, 0, -1};
   if (Camera2D* cam = current_camera()) start.base = cam->view_transform(viewport);
   start.xf = start.base;
@@ -154,6 +176,10 @@ void Renderer::render(Node* root, Vec2 viewport) {
     _item_count += l->items.size();
     _draw_list(*l);
   }
+}
+
+void Renderer::submit() {
+  Vec2 viewport = _viewport;
   glViewport(0, 0, static_cast<int>(viewport.x), static_cast<int>(viewport.y));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -39,8 +39,13 @@ class Renderer {
   Color clear_color() const { return _clear; }
   void set_clear_color(Color c) { _clear = c; }
 
-  /// Draws the tree under `root` into the bound framebuffer of this size.
+  /// Draws the tree under `root` into the bound framebuffer of this size: `prepare`, then
+  /// `submit`.
   void render(Node* root, Vec2 viewport);
+  /// Walks the tree, orders the drawing nodes and builds the frame's vertices (no drawing yet).
+  void prepare(Node* root, Vec2 viewport);
+  /// Clears the bound framebuffer and draws what `prepare` built.
+  void submit();
   /// Draws the tree under `root` into an offscreen target.
   void render_to(Node* root, RenderTarget& target);
 
@@ -71,14 +76,12 @@ class Renderer {
     Color tint;
     int clip;
   };
-  struct Key {
-    uint64_t order;
-    uint32_t index;
-  };
   struct CanvasList {
     int level;
-    std::vector<Item> items;
-    std::vector<Key> keys;
+    std::vector<Item> items;      // in tree order
+    std::vector<int> z;           // each item's draw order
+    std::vector<uint32_t> order;  // item indices, sorted by draw order, then tree order
+    std::vector<uint32_t> counts;
   };
   struct WalkState {
     CanvasList* list;
@@ -93,6 +96,7 @@ class Renderer {
   void _walk_children(Node* node, const WalkState& state);
   void _visit(Node* node, const WalkState& parent);
   void _visit_2d(Node2D* node, DrawNode* drawer, const WalkState& parent);
+  static void _sort(CanvasList& list);
   void _draw_list(CanvasList& list);
 
   RenderBatcher _batcher;
@@ -102,7 +106,6 @@ class Renderer {
   Vec2 _window_scale{1.0, 1.0};
   Node* _root = nullptr;
   std::vector<std::unique_ptr<CanvasList>> _lists;  // sorted by level; the world comes first
-  uint32_t _order = 0;
   size_t _item_count = 0;
 };
 
