@@ -1,0 +1,217 @@
+// The page's side of the web build: the Module settings that the compiled game reads (canvas,
+// command line, start-up steps), the loading indicator, the per-user data folder kept in
+// IndexedDB, and the page's quit function `wimmelPottzQuit`, which the game calls when the player
+// quits. Loaded before wimmelpottz.js.
+'use strict';
+
+(function () {
+  // The game keeps its settings in its per-user data directory, which it finds from $HOME
+  // (/home/web_user in a page). That folder is an IndexedDB-backed file system here.
+  const DATA_DIR = '/home/web_user/.local/share/wimmelpottz';
+  // Writes reach IndexedDB this long after the last one (a slider drag saves at every step).
+  const PERSIST_DELAY_MS = 250;
+
+  const body = document.body;
+  const loadingBar = document.getElementById('loading-bar');
+  const loadingText = document.getElementById('loading-text');
+  const german = (navigator.language || '').toLowerCase().startsWith('de');
+
+  const page = {
+    frames: 0,        // frames the game has run
+    drawSteps: 0,     // drawing steps the game has (0 until a renderer exists)
+    persisted: 0,     // completed writes of the data folder to IndexedDB
+    errors: [],       // what went wrong, for the failure screen and the browser test
+  };
+  window.wimmelPage = page;
+
+  function setState(state) {
+    body.dataset.state = state;
+  }
+
+  // --- sound: kept so that quitting can silence it ------------------------------------------
+  const audioContexts = [];
+  const NativeAudioContext = window.AudioContext || window.webkitAudioContext;
+  if (NativeAudioContext) {
+    const Tracked = class extends NativeAudioContext {
+      constructor(...args) {
+        super(...args);
+        audioContexts.push(this);
+      }
+    };
+    window.AudioContext = Tracked;
+    if (window.webkitAudioContext) window.webkitAudioContext = Tracked;
+  }
+
+  // --- the data folder in IndexedDB -----------------------------------------------------------
+  let persistTimer = 0;
+  let persisting = false;
+  let persistAgain = false;
+
+  function persist() {
+    persistTimer = 0;
+    if (persisting) {
+      persistAgain = true;
+      return;
+    }
+    persisting = true;
+    Module.FS.syncfs(false, (err) => {
+      persisting = false;
+      if (err) console.warn('Could not save the game data:', err);
+      else page.persisted++;
+      if (persistAgain) {
+        persistAgain = false;
+        persist();
+      }
+    });
+  }
+
+  function schedulePersist() {
+    if (persistTimer) clearTimeout(persistTimer);
+    persistTimer = setTimeout(persist, PERSIST_DELAY_MS);
+  }
+
+  function inDataDir(path) {
+    return typeof path === 'string' && (path === DATA_DIR || path.startsWith(DATA_DIR + '/'));
+  }
+
+  // Every write to the data folder ends in a close (or a rename, for files saved by renaming a
+  // finished temporary file): both schedule the copy to IndexedDB.
+  function watchDataWrites(FS) {
+    const close = FS.close;
+    FS.close = function (stream) {
+      const wrote = stream && inDataDir(stream.path) && (stream.flags & 3) !== 0;
+      const result = close.apply(this, arguments);
+      if (wrote) schedulePersist();
+      return result;
+    };
+    const rename = FS.rename;
+    FS.rename = function (from, to) {
+      const result = rename.apply(this, arguments);
+      if (inDataDir(from) || inDataDir(to)) schedulePersist();
+      return result;
+    };
+    const unlink = FS.unlink;
+    FS.unlink = function (path) {
+      const result = unlink.apply(this, arguments);
+      if (inDataDir(path)) schedulePersist();
+      return result;
+    };
+  }
+
+  function mountDataDir() {
+    const FS = Module.FS;
+    FS.mkdirTree(DATA_DIR);
+    FS.mount(Module.IDBFS || FS.filesystems.IDBFS, {}, DATA_DIR);
+    // The game reads its settings at start: hold main() until IndexedDB has been read.
+    Module.addRunDependency('wimmel-data');
+    FS.syncfs(true, (err) => {
+      if (err) console.warn('Could not read the saved game data:', err);
+      Module.removeRunDependency('wimmel-data');
+    });
+    watchDataWrites(FS);
+  }
+
+  // The game's last error lines, shown when it ends with a failure.
+  const lastMessages = [];
+
+  // --- the command line: ?--lang=en&--autoplay gives the arguments --lang=en --autoplay ----------
+  function argumentsFromQuery() {
+    const args = [];
+    for (const [key, value] of new URLSearchParams(location.search)) {
+      if (!key.startsWith('--')) continue;
+      args.push(value === '' ? key : key + '=' + value);
+    }
+    return args;
+  }
+
+  // --- screens --------------------------------------------------------------------------------
+  function showStatus(text) {
+    // The packager reports "Downloading data... (done/total)"; show it as a bar.
+    const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+    if (m && Number(m[2]) > 0) {
+      loadingBar.style.width = Math.min(100, (100 * Number(m[1])) / Number(m[2])).toFixed(1) + '%';
+    } else if (text === 'Running...') {
+      loadingBar.style.width = '100%';
+    }
+    loadingText.textContent = m ? Math.round((100 * Number(m[1])) / Number(m[2])) + ' %' : '';
+  }
+
+  function fail(message) {
+    page.errors.push(String(message));
+    if (body.dataset.state === 'quit') return;
+    const started = page.frames > 0;
+    document.getElementById('failed-title').textContent = german
+      ? (started ? 'Das Spiel konnte nicht weiterlaufen.' : 'Das Spiel konnte nicht starten.')
+      : (started ? 'The game could not go on.' : 'The game could not start.');
+    document.getElementById('failed-detail').textContent = String(message);
+    document.getElementById('failed').hidden = false;
+    setState('failed');
+  }
+
+  function showThanks() {
+    document.getElementById('thanks-title').textContent = german
+      ? 'Danke fürs Spielen!'
+      : 'Thanks for playing!';
+    document.getElementById('again').textContent = german ? 'Nochmal spielen' : 'Play again';
+    document.getElementById('thanks').hidden = false;
+    document.getElementById('canvas').hidden = true;
+    document.getElementById('again').focus();
+  }
+
+  // The page's quit function: the game calls it when the player quits. The game stops, its sound
+  // stops, its data is saved, and the page says goodbye with a way to play again.
+  window.wimmelPottzQuit = function wimmelPottzQuit() {
+    if (body.dataset.state === 'quit') return;
+    setState('quit');
+    if (Module.pauseMainLoop) Module.pauseMainLoop();
+    for (const ctx of audioContexts) {
+      if (ctx.state === 'running') ctx.suspend();
+    }
+    if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen();
+    if (Module.FS) persist();
+    showThanks();
+  };
+  document.getElementById('again').addEventListener('click', () => location.reload());
+
+  window.addEventListener('error', (e) => fail(e.message || e.error || 'error'));
+  window.addEventListener('unhandledrejection', (e) => fail(e.reason || 'error'));
+  // Leaving the page: whatever is still waiting goes to IndexedDB now.
+  window.addEventListener('pagehide', () => {
+    if (persistTimer && Module.FS) persist();
+  });
+
+  // --- the settings that the compiled game reads ----------------------------------------------
+  window.Module = {
+    canvas: document.getElementById('canvas'),
+    arguments: argumentsFromQuery(),
+    preRun: [mountDataDir],
+    setStatus: showStatus,
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      lastMessages.push(text);
+      if (lastMessages.length > 5) lastMessages.shift();
+      console.warn(text);
+    },
+    onAbort: (what) => fail(what),
+    // Called by the game after each frame, with the number of its drawing steps.
+    onGameFrame(frames, drawSteps) {
+      page.frames = frames;
+      page.drawSteps = drawSteps;
+      if (frames === 1) {
+        setState('running');
+        console.info('Wimmel Pottz! is running');
+      }
+    },
+    // Called when the program ends by itself: after its own quit the page takes over as on
+    // quit; any other exit code is a failure.
+    onGameExit(code) {
+      if (code === 0) window.wimmelPottzQuit();
+      else fail(lastMessages.join('\n') || 'exit code ' + code);
+    },
+  };
+  // A WebGL context lost for good (the GPU process went away) cannot come back on its own.
+  Module.canvas.addEventListener('webglcontextlost', (e) => {
+    e.preventDefault();
+    fail(german ? 'Die Grafik ist ausgefallen.' : 'The graphics stopped working.');
+  });
+})();
