@@ -9,7 +9,50 @@
 #include "engine/input/input_script.h"
 #include "engine/platform/clock.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
+
 namespace engine {
+
+namespace {
+#ifdef __EMSCRIPTEN__
+// Tells the hosting page about each frame (it hides its loading indicator at the first one).
+EM_JS(void, web_frame_done, (int frames, int draw_steps), {
+  if (Module.onGameFrame) Module.onGameFrame(frames, draw_steps);
+});
+// Tells the hosting page that the program has ended.
+EM_JS(void, web_program_ended, (int code), {
+  if (Module.onGameExit) Module.onGameExit(code);
+});
+#endif
+
+// Ends the run before the loop starts; a page is told (a bad option in its address, say).
+int ended_early(int code) {
+#ifdef __EMSCRIPTEN__
+  web_program_ended(code);
+#endif
+  return code;
+}
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+void App::_browser_frame(void* app) {
+  static double last_frame = -1.0;
+  static int frames = 0;
+  App& self = *static_cast<App*>(app);
+  // The browser calls us at its display rate; a faster display than the cap skips calls.
+  double now = Clock::real_seconds();
+  double cap = self._options.fixed_fps > 0.0 ? 0.0 : self._config.max_fps;
+  if (cap > 0.0 && last_frame >= 0.0 && now - last_frame < 0.8 / cap) return;
+  last_frame = now;
+  bool go_on = self._loop->iterate();
+  web_frame_done(++frames, static_cast<int>(self._draw_steps.size()));
+  if (go_on) return;
+  emscripten_cancel_main_loop();
+  web_program_ended(self._finish(self._tree->exit_code()));
+}
+#endif
 
 App::App(std::vector<std::string> args, AppConfig config)
     : _args(std::move(args)), _config(std::move(config)) {
@@ -28,24 +71,24 @@ std::string App::help_text() const {
 int App::run(const std::function<void(App&)>& setup) {
   if (_options.help) {
     std::fputs(help_text().c_str(), stdout);
-    return 0;
+    return ended_early(0);
   }
   if (_options.version) {
     std::printf("%s %s\n", _config.title.c_str(), _config.version.c_str());
-    return 0;
+    return ended_early(0);
   }
   for (const auto& e : _options.errors) std::fprintf(stderr, "ERROR: %s\n", e.c_str());
-  if (!_options.errors.empty()) return 2;
+  if (!_options.errors.empty()) return ended_early(2);
 
   InputScript script;
   if (!_options.input_path.empty()) {
     script = load_input_script(_options.input_path);
     for (const auto& e : script.errors) std::fprintf(stderr, "ERROR: %s\n", e.c_str());
-    if (!script.errors.empty()) return 2;
+    if (!script.errors.empty()) return ended_early(2);
   }
   if (!_options.trace_path.empty() && !Trace::open(_options.trace_path)) {
     std::fprintf(stderr, "ERROR: cannot write trace file '%s'\n", _options.trace_path.c_str());
-    return 2;
+    return ended_early(2);
   }
   if (_options.seed) Random::set_fixed_seed(*_options.seed);
   Random::randomize();
@@ -67,7 +110,12 @@ int App::run(const std::function<void(App&)>& setup) {
   _loop = std::make_unique<MainLoop>(*_tree, lc);
   _loop->set_event_source([this](std::vector<InputEvent>& out) { return _window.poll_events(out); });
   _loop->set_clock([] { return Clock::real_seconds(); });
+#ifdef __EMSCRIPTEN__
+  // Sleeping would block the page: the browser paces the frames instead.
+  _loop->set_sleep([](double) {});
+#else
   _loop->set_sleep([](double s) { Clock::sleep(s); });
+#endif
   _loop->set_draw([this] {
     for (auto& step : _draw_steps) step();
     _window.swap();
@@ -78,7 +126,17 @@ int App::run(const std::function<void(App&)>& setup) {
 
   Trace::event("start", {{"seed", Random::current_seed()}, {"headless", _options.headless}});
   setup(*this);
-  int code = _loop->run();
+#ifdef __EMSCRIPTEN__
+  // The page must get the thread back after every frame: the browser runs the loop, and this
+  // call unwinds main() without returning (this object lives on, as main's stack is kept).
+  emscripten_set_main_loop_arg(&App::_browser_frame, this, 0, 1);
+  return 0;
+#else
+  return _finish(_loop->run());
+#endif
+}
+
+int App::_finish(int code) {
   Trace::event("quit", {{"code", code}});
   _tree.reset();
   _window.close();

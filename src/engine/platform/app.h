@@ -52,6 +52,13 @@ class App {
   void add_draw_step(std::function<void()> step) { _draw_steps.push_back(std::move(step)); }
 
  private:
+  /// Ends the run: the "quit" trace event, the tree and the window go; returns `code`.
+  int _finish(int code);
+#ifdef __EMSCRIPTEN__
+  /// One frame called by the browser (the page owns the loop); ends the run when the loop ends.
+  static void _browser_frame(void* app);
+#endif
+
   std::vector<std::string> _args;
   AppConfig _config;
   HarnessOptions _options;
