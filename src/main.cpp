@@ -6,6 +6,7 @@
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/app.h"
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
   engine::enter_data_root("assets/i18n/en.po", WIMMEL_SOURCE_DIR);
   engine::App app(args, game::app_config());
   return app.run([](engine::App& a) {
+    engine::PhysicsWorld::install(a.tree(), {0.0, game::WORLD_GRAVITY});  // steps with the tree
     engine::Renderer::install(a);
     if (a.options().demo == "render") {  // the renderer's demo scene instead of the game
       a.tree().root()->add_child(game::RenderDemo::create());
