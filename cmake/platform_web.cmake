@@ -61,8 +61,8 @@ add_link_options(-fexceptions)
 
 # --- the program in a page -----------------------------------------------------------------------
 # Files the running game reads, packaged into wimmelpottz.data and mounted at the root of the
-# page's file system: source folder => folder in the page. The SVGs stay out (the game reads the
-# rasters that the import step made of them).
+# page's file system: source folder => folder in the page. The SVGs go along although the game
+# draws the rasters that the import step made of them: its image lookup looks for the SVG first.
 set(WIMMEL_WEB_PACKAGE
   "assets=/assets" "data=/data" "scenes=/scenes" "shaders=/shaders" "LICENSE=/LICENSE")
 # The page's own files (web/), copied next to wimmelpottz.js.
@@ -76,9 +76,10 @@ function(_wimmel_web_program)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=8388608
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
-    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-    "--exclude-file=*.svg")
+    -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
   set(packaged)
+  # A packaged folder that appears later (scenes/ before its first file, say) reconfigures.
+  file(GLOB _top_level CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/*")
   foreach(entry ${WIMMEL_WEB_PACKAGE})
     string(REPLACE "=" ";" pair "${entry}")
     list(GET pair 0 from)
@@ -98,7 +99,6 @@ function(_wimmel_web_program)
   list(APPEND opts "--preload-file=${CMAKE_BINARY_DIR}/imported@/imported")
   target_link_options(wimmelpottz PRIVATE ${opts})
   # Relink (and so repackage) when a packaged file changes.
-  list(FILTER packaged EXCLUDE REGEX "\\.svg$")
   set_property(TARGET wimmelpottz APPEND PROPERTY LINK_DEPENDS ${packaged})
 
   set(page_outputs)

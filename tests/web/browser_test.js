@@ -21,7 +21,7 @@ const OUT = path.join(REPO, 'build', 'web-test');
 const DATA_DIR = '/home/web_user/.local/share/wimmelpottz';
 const START_TIMEOUT_MS = 180000;
 // What the build holds decides what its pages must show.
-const HAS_SCENES = fs.existsSync(path.join(REPO, 'scenes'));
+const HAS_FIRST_SCENE = fs.existsSync(path.join(REPO, 'src', 'game', 'intro_manager.h'));
 const HAS_RENDER_DEMO = fs.existsSync(path.join(REPO, 'src', 'game', 'demos', 'render_demo.h'));
 
 function loadPlaywright() {
@@ -124,13 +124,16 @@ describe('web build in Chromium', () => {
     const before = await frames();
     await page.waitForTimeout(1000);
     assert.ok((await frames()) > before + 10, 'the game stopped after the key presses');
+    // Past the first scene's fade-in.
+    await page.waitForFunction(() => window.wimmelPage.frames >= 150, null,
+                               { timeout: START_TIMEOUT_MS, polling: 100 });
     const file = path.join(OUT, 'game.png');
     await page.screenshot({ path: file });
     console.log(`screenshot: ${path.relative(REPO, file)}`);
-    // The game shows its first scene's sky once it has scenes; until then the renderer only
-    // clears the screen (and before the renderer there was not even that).
+    // The game fades in its first scene, the intro, once that exists; until then the renderer
+    // only clears the screen (and before the renderer there was not even that).
     const drawSteps = await page.evaluate(() => window.wimmelPage.drawSteps);
-    if (drawSteps > 0 && HAS_SCENES) {
+    if (drawSteps > 0 && HAS_FIRST_SCENE) {
       const share = litShare(decodePng(fs.readFileSync(file)));
       assert.ok(share > 0.02, `the canvas is black (${(share * 100).toFixed(2)} % lit)`);
     } else {

@@ -18,4 +18,4 @@ case "${WIMMEL_WEB:-}" in
     fi ;;
 esac
 tools/web/build.sh
-exec node --test --test-reporter=spec tests/web/browser_test.js
+exec node --test tests/web/browser_test.js
