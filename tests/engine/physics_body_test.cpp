@@ -351,6 +351,31 @@ TEST(NodesAndBodies, FixedBodiesFollowTheirParentsAndBodiesComeAndGoWithTheTree)
   EXPECT_EQ(s.world.intersect_circle({-200.0, 0.0}, 5.0, WORLD, 4).size(), 1u);
 }
 
+TEST(NodesAndBodies, APauseStopsTheWorldAndChangesStillLand) {
+  Scene s;
+  RigidBody2D* b = s.add(ball({0.0, 0.0}));
+  s.step(10);
+  Vec2 v = b->linear_velocity();
+  Vec2 at = b->position();
+  s.tree.set_paused(true);
+  bool frozen = false;
+  s.tree.root()
+      ->add_child(std::make_unique<StepHook>([&] {
+        if (!frozen) b->set_freeze(true);  // a node that runs while paused
+        frozen = true;
+      }))
+      ->set_process_mode(ProcessMode::ALWAYS);
+  s.step(30);
+  EXPECT_EQ(b->position(), at);
+  EXPECT_TRUE(b->is_frozen());
+  EXPECT_EQ(b->linear_velocity(), Vec2(0.0, 0.0));  // the freeze landed during the pause
+  b->set_freeze(false);
+  b->set_linear_velocity(v);
+  s.tree.set_paused(false);
+  s.step();
+  EXPECT_NEAR(b->position().y, at.y + (v.y + 980.0 * DT) * DT, 1e-3);
+}
+
 TEST(NodesAndBodies, ATreeWithoutAWorldWarnsAndKeepsRunning) {
   std::vector<std::string> lines;
   set_log_sink([&](std::string_view, std::string_view text) { lines.emplace_back(text); });

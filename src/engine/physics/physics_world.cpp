@@ -110,10 +110,14 @@ bool PhysicsWorld::changes_wait() const { return _stepping || _tree->in_physics_
 void PhysicsWorld::step(double dt) {
   bool outer = _stepping;
   _stepping = true;
-  for (CollisionObject2D* o : _objects) o->_push_transform_if_moved();
-  _world->Step(static_cast<float>(dt), VELOCITY_ITERATIONS, POSITION_ITERATIONS);
-  for (CollisionObject2D* o : _objects) o->_sync_from_body();
-  _dispatch_contacts();
+  // A pause stops the world with the game's bodies, which all live in pausable parts of the
+  // tree; changes asked for meanwhile still land.
+  if (!_tree->is_paused()) {
+    for (CollisionObject2D* o : _objects) o->_push_transform_if_moved();
+    _world->Step(static_cast<float>(dt), VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    for (CollisionObject2D* o : _objects) o->_sync_from_body();
+    _dispatch_contacts();
+  }
   _flush_pending();
   _stepping = outer;
   _stepped_at = _tree->physics_steps();

@@ -45,7 +45,8 @@ class PhysicsWorld {
   /// Sets the gravity.
   void set_gravity(Vec2 gravity);
 
-  /// One step of `dt` seconds (the tree calls this; tests and benchmarks may too).
+  /// One step of `dt` seconds (the tree calls this; tests and benchmarks may too). Nothing
+  /// moves while the tree is paused.
   void step(double dt);
 
   /// Bodies on any of the `mask` layers whose enabled shapes overlap the circle, each once, at
