@@ -34,6 +34,8 @@ class MainLoop {
   void set_draw(std::function<void()> draw) { _draw = std::move(draw); }
   /// Called after each frame has been drawn, with the game time at its end.
   void add_after_frame(std::function<void(double)> fn) { _after.push_back(std::move(fn)); }
+  /// Changes the frame cap on the real clock (frames per second; 0 removes it).
+  void set_max_fps(double fps) { _config.max_fps = fps; }
   /// Timed input that is fed in when the game time reaches each event.
   void set_script(std::vector<TimedInput> events) { _script = std::move(events); _script_pos = 0; }
 
