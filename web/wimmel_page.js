@@ -23,6 +23,8 @@
     errors: [],       // what went wrong, for the failure screen and the browser test
   };
   window.wimmelPage = page;
+  // The states of the game's sound outputs ("suspended" until the player first presses something).
+  page.audioStates = () => audioContexts.map((ctx) => ctx.state);
 
   function setState(state) {
     body.dataset.state = state;

@@ -22,6 +22,7 @@ const DATA_DIR = '/home/web_user/.local/share/wimmelpottz';
 const START_TIMEOUT_MS = 180000;
 // What the build holds decides what its pages must show.
 const HAS_FIRST_SCENE = fs.existsSync(path.join(REPO, 'src', 'game', 'intro_manager.h'));
+const HAS_AUDIO = fs.existsSync(path.join(REPO, 'src', 'engine', 'audio'));
 const HAS_RENDER_DEMO = fs.existsSync(path.join(REPO, 'src', 'game', 'demos', 'render_demo.h'));
 
 function loadPlaywright() {
@@ -124,6 +125,11 @@ describe('web build in Chromium', () => {
     const before = await frames();
     await page.waitForTimeout(1000);
     assert.ok((await frames()) > before + 10, 'the game stopped after the key presses');
+    if (HAS_AUDIO) {
+      // The game's sound output (Emscripten's OpenAL on Web Audio) runs once a key was pressed.
+      const states = await page.evaluate(() => window.wimmelPage.audioStates());
+      assert.ok(states.includes('running'), `no running sound output (${states.join(', ')})`);
+    }
     // Past the first scene's fade-in.
     await page.waitForFunction(() => window.wimmelPage.frames >= 150, null,
                                { timeout: START_TIMEOUT_MS, polling: 100 });
