@@ -22,5 +22,7 @@ function(wimmel_add_audio_recording_check)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/audio/check_recording.sh
                    $<TARGET_FILE:audio_recording>
            WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  # It runs in real time: alone, so a busy machine does not shift where the levels change.
+  set_tests_properties(audio.recording PROPERTIES RUN_SERIAL TRUE TIMEOUT 60)
 endfunction()
 cmake_language(DEFER CALL wimmel_add_audio_recording_check)
