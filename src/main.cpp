@@ -10,7 +10,6 @@
 #include "engine/platform/app.h"
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
-#include "game/audio_manager.h"
 #include "game/demos/render_demo.h"
 #include "game/game_main.h"
 #include "game/project_settings.h"
@@ -43,7 +42,6 @@ int main(int argc, char** argv) {
       return;
     }
     game::start_game(a);
-    a.tree().root()->add_child(game::AudioManager::create(a));  // updates itself every frame
     a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
   });
 }

@@ -1,31 +1,42 @@
-// The game's start-up order.
+// The game's start-up order: the five services, then the intro fading in from black.
 #include "game/game_main.h"
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
 #include "game/assets.h"
+#include "game/audio_manager.h"
 #include "game/game_settings.h"
 #include "game/localization.h"
 #include "game/project_settings.h"
+#include "game/scene_loader.h"
 
 namespace game {
 
-void start_game(engine::App& app) {
+namespace {
+std::unique_ptr<Localization> make_localization() {
+  engine::Catalogue catalogue;
+  for (const std::string& problem : catalogue.load_folder(Localization::CATALOGUE_DIR))
+    engine::log_warning(problem);
+  return std::make_unique<Localization>(std::move(catalogue), GameSettings::instance()->language());
+}
+}  // namespace
+
+void start_services(engine::App& app) {
   add_default_bindings();
   engine::Node* root = app.tree().root();
-
   root->add_child(std::make_unique<GameSettings>(GameSettings::default_data_dir() + "settings.cfg",
                                                  engine::program_args(),
                                                  GameSettings::system_language_code(),
                                                  &app.window()));
-
   root->add_child(std::make_unique<Assets>());
+  root->add_child(AudioManager::create(app));
+  root->add_child(make_localization());
+  root->add_child(std::make_unique<SceneLoader>());
+}
 
-  engine::Catalogue catalogue;
-  for (const std::string& problem : catalogue.load_folder(Localization::CATALOGUE_DIR))
-    engine::log_warning(problem);
-  root->add_child(std::make_unique<Localization>(std::move(catalogue),
-                                                 GameSettings::instance()->language()));
+void start_game(engine::App& app) {
+  start_services(app);
+  SceneLoader::instance()->open_first_scene(GameScene::INTRO);
 }
 
 }  // namespace game

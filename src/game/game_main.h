@@ -5,8 +5,10 @@
 
 namespace game {
 
-/// Creates the services (GameSettings, Assets, AudioManager, Localization, SceneLoader, in this
-/// order) under the tree's root and opens the first scene.
+/// Creates the five services under the tree's root, in this order: GameSettings, Assets,
+/// AudioManager, Localization, SceneLoader.
+void start_services(engine::App& app);
+/// Starts the services, then opens the intro (which fades in from black).
 void start_game(engine::App& app);
 
 }  // namespace game

@@ -1,0 +1,163 @@
+// SceneLoader: the fade layer, the busy rule, the switch and the fade in.
+#include "game/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/scene_tree.h"
+#include "engine/core/trace.h"
+#include "engine/core/tween.h"
+#include "engine/input/input_event.h"
+#include "engine/render/color_rect.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screen_layer.h"
+#include "game/audio_manager.h"
+
+namespace game {
+
+namespace {
+SceneLoader* g_instance = nullptr;
+
+std::map<std::string, SceneLoader::Factory>& factories() {
+  static std::map<std::string, SceneLoader::Factory> f;
+  return f;
+}
+
+// The scene table by GameScene value.
+struct SceneEntry {
+  GameScene scene;
+  const char* file;
+  const char* trace_name;
+};
+constexpr SceneEntry SCENES[] = {
+    {GameScene::INTRO, "scenes/intro", "intro"},
+    {GameScene::MENU, "scenes/menu", "menu"},
+    {GameScene::GAME, "scenes/game", "game"},
+};
+
+const SceneEntry* entry(GameScene scene) {
+  for (const auto& e : SCENES)
+    if (e.scene == scene) return &e;
+  return nullptr;
+}
+
+// Sounds that end with the scene they belong to.
+constexpr const char* SOUNDS_STOPPED_AT_SWITCH[] = {"Fly", "Firework", "Buzz"};
+}  // namespace
+
+SceneLoader::SceneLoader() : Node("SceneLoader") {
+  g_instance = this;
+  set_process_mode(engine::ProcessMode::ALWAYS);
+  auto layer = std::make_unique<engine::ScreenLayer>(FADE_LAYER, "Fade");
+  auto rect = std::make_unique<engine::ColorRect>("Black");
+  rect->set_color({0, 0, 0, 1});
+  rect->set_size({4096, 4096});
+  _fade = layer->add(std::move(rect));
+  _layer = add(std::move(layer));
+}
+
+SceneLoader::~SceneLoader() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+SceneLoader* SceneLoader::instance() { return g_instance; }
+
+void SceneLoader::_enter_tree() {
+  if (_handler_added) return;
+  _handler_added = true;
+  engine::Handle<SceneLoader> self(this);
+  // While the screen darkens, clicks and touches never reach the old scene (keys still do).
+  tree()->add_early_input_handler([self](engine::InputEvent& ev) {
+    SceneLoader* s = self.get();
+    if (!s || !s->_stop_pointer || !ev.is_pointer()) return false;
+    ev.accept();
+    return true;
+  });
+  _fade_in();
+}
+
+void SceneLoader::_process(double) {
+  if (engine::Renderer* r = engine::Renderer::get()) {
+    engine::Vec2 v = r->viewport_size();
+    if (v.x > 0 && v.y > 0) _fade->set_size(v);
+  }
+}
+
+std::string SceneLoader::scene_file(GameScene scene) {
+  const SceneEntry* e = entry(scene);
+  return e ? e->file : "";
+}
+
+void SceneLoader::register_controller(const std::string& name, Factory factory) {
+  factories()[name] = std::move(factory);
+}
+
+std::string SceneLoader::read_scene_file(const std::string& path) {
+  std::ifstream f(path);
+  std::string line;
+  while (std::getline(f, line)) {
+    if (line.rfind("root=", 0) == 0) return line.substr(5);
+  }
+  return "";
+}
+
+double SceneLoader::fade_opacity() const { return _fade->modulate().a; }
+
+void SceneLoader::_fade_to(double opacity) {
+  if (engine::Tween* running = _tween.get()) running->kill();
+  engine::Tween* t = create_tween();
+  _tween = t;
+  engine::ColorRect* rect = _fade;
+  t->tween_property<double>([rect] { return rect->modulate().a; },
+                            [rect](const double& a) { rect->set_modulate({1, 1, 1, a}); },
+                            opacity, FADE_SECONDS);
+}
+
+void SceneLoader::_fade_in() {
+  _fade->set_modulate({1, 1, 1, 1});
+  _stop_pointer = false;
+  _fade_to(0.0);
+}
+
+void SceneLoader::load_scene(GameScene scene, int menu_state) {
+  if (_busy) return;
+  _busy = true;
+  GameSettings* settings = GameSettings::instance();
+  if (settings) {
+    settings->game_scene = scene;
+    if (menu_state >= 0) settings->menu_state = static_cast<MenuState>(menu_state);
+  }
+  _stop_pointer = true;
+  start(_change(scene));
+}
+
+engine::Task SceneLoader::_change(GameScene scene) {
+  _fade_to(1.0);
+  co_await engine::wait(FADE_SECONDS, engine::DelayMode::ALWAYS);
+  tree()->set_paused(false);
+  if (AudioManager* audio = AudioManager::instance())
+    for (const char* s : SOUNDS_STOPPED_AT_SWITCH) audio->stop_sound(s);
+  _switch_to(scene);
+  _busy = false;
+  _fade_in();
+}
+
+void SceneLoader::open_first_scene(GameScene scene) { _switch_to(scene); }
+
+void SceneLoader::_switch_to(GameScene scene) {
+  if (engine::Node* old = _current.get()) {
+    // The old scene goes first, so the new one starts with the stage to itself.
+    if (engine::Node* p = old->parent()) p->remove_child(old).reset();
+  }
+  const SceneEntry* e = entry(scene);
+  std::unique_ptr<engine::Node> root;
+  if (e) {
+    auto it = factories().find(read_scene_file(e->file));
+    if (it != factories().end()) root = it->second();
+  }
+  if (!root) root = std::make_unique<engine::Node>(e ? e->trace_name : "Scene");
+  engine::Trace::event("scene", {{"name", e ? e->trace_name : "none"}});
+  _current = tree()->root()->add_child(std::move(root));
+}
+
+}  // namespace game

@@ -1,0 +1,76 @@
+// SceneLoader: every change of scene goes through a fade to black on screen layer 100; the first
+// scene fades in from black at start.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/lifetime.h"
+#include "engine/core/node.h"
+#include "engine/core/task.h"
+#include "game/game_settings.h"
+
+namespace engine {
+class ColorRect;
+class ScreenLayer;
+class Tween;
+}  // namespace engine
+
+namespace game {
+
+/// The scene-change service.
+class SceneLoader : public engine::Node {
+ public:
+  /// Makes a scene's root controller.
+  using Factory = std::function<std::unique_ptr<engine::Node>()>;
+
+  static constexpr double FADE_SECONDS = 0.5;
+  static constexpr int FADE_LAYER = 100;
+
+  SceneLoader();
+  ~SceneLoader() override;
+
+  /// The running service (null before it is created).
+  static SceneLoader* instance();
+
+  /// The scene file of a scene ("scenes/intro", "scenes/menu", "scenes/game"), or "".
+  static std::string scene_file(GameScene scene);
+  /// Makes `name` (as a scene file names it) build a scene's root.
+  static void register_controller(const std::string& name, Factory factory);
+  /// The controller name that a scene file gives ("" when the file is missing or names none).
+  static std::string read_scene_file(const std::string& path);
+
+  /// Starts a change to `scene`; `menu_state` >= 0 names the menu page. Ignored while busy.
+  void load_scene(GameScene scene, int menu_state = -1);
+  /// Shows `scene` at once, without a fade (the first scene at start).
+  void open_first_scene(GameScene scene);
+  /// Whether a change is under way.
+  bool busy() const { return _busy; }
+  /// The root of the scene that runs now (null before the first).
+  engine::Node* current_scene() const { return _current.get(); }
+  /// The fade's opacity, 0..1.
+  double fade_opacity() const;
+  /// Whether the fade stops pointer input now.
+  bool stops_pointer() const { return _stop_pointer; }
+
+  void _enter_tree() override;
+  void _process(double dt) override;
+
+ private:
+  engine::Task _change(GameScene scene);
+  void _switch_to(GameScene scene);
+  void _fade_in();
+  void _fade_to(double opacity);
+
+  engine::ScreenLayer* _layer = nullptr;
+  engine::ColorRect* _fade = nullptr;
+  engine::Handle<engine::Node> _current;
+  engine::Handle<engine::Tween> _tween;
+  bool _busy = false;
+  bool _stop_pointer = false;
+  bool _handler_added = false;
+};
+
+}  // namespace game

@@ -1,0 +1,113 @@
+// SceneLoader: the busy rule, fades that run while paused, pointer input during the fade, the
+// switch to the scene file's controller.
+#include "game/scene_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/scene_tree.h"
+#include "engine/input/input_event.h"
+
+using namespace game;
+namespace fs = std::filesystem;
+
+namespace {
+int g_built = 0;
+
+struct FakeController : engine::Node {
+  FakeController() : Node("FakeMenu") { ++g_built; }
+  int clicks = 0;
+  int keys = 0;
+  void _unhandled_input(engine::InputEvent& ev) override {
+    if (ev.type == engine::InputEventType::MOUSE_BUTTON) ++clicks;
+    if (ev.type == engine::InputEventType::KEY) ++keys;
+  }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cfg = (fs::temp_directory_path() / ("wimmel_scene_" + std::to_string(::getpid()) + ".cfg")).string();
+    settings = tree.root()->add(std::make_unique<GameSettings>(cfg, std::vector<std::string>{}, "en", nullptr));
+    loader = tree.root()->add(std::make_unique<SceneLoader>());
+    SceneLoader::register_controller("MenuController", [] { return std::make_unique<FakeController>(); });
+    g_built = 0;
+  }
+  void TearDown() override { fs::remove(cfg); }
+  void run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) tree.process_frame(1.0 / 60);
+  }
+  engine::SceneTree tree;
+  GameSettings* settings;
+  SceneLoader* loader;
+  std::string cfg;
+};
+}  // namespace
+
+TEST_F(SceneLoaderTest, TheFirstSceneFadesInFromBlack) {
+  loader->open_first_scene(GameScene::INTRO);
+  EXPECT_DOUBLE_EQ(loader->fade_opacity(), 1.0);
+  EXPECT_FALSE(loader->stops_pointer());
+  run(0.25);
+  EXPECT_NEAR(loader->fade_opacity(), 0.5, 1e-6);
+  run(0.25);
+  EXPECT_NEAR(loader->fade_opacity(), 0.0, 1e-9);
+  ASSERT_NE(loader->current_scene(), nullptr);
+  EXPECT_EQ(loader->current_scene()->name(), "intro");  // no controller yet: an empty root
+}
+
+TEST_F(SceneLoaderTest, OneChangeAtATimeThatRunsWhilePausedAndUnpauses) {
+  loader->open_first_scene(GameScene::GAME);
+  run(0.5);
+  engine::Node* old = loader->current_scene();
+  engine::Handle<engine::Node> old_handle(old);
+  tree.set_paused(true);
+  loader->load_scene(GameScene::MENU, static_cast<int>(MenuState::LEVEL_MENU));
+  loader->load_scene(GameScene::INTRO, 0);  // ignored: a change is under way
+  EXPECT_TRUE(loader->busy());
+  EXPECT_EQ(settings->game_scene, GameScene::MENU);  // named at once
+  EXPECT_EQ(settings->menu_state, MenuState::LEVEL_MENU);
+  run(0.25);
+  EXPECT_NEAR(loader->fade_opacity(), 0.5, 1e-6);
+  EXPECT_TRUE(alive(old_handle));
+  run(0.26);
+  EXPECT_FALSE(loader->busy());
+  EXPECT_FALSE(tree.is_paused());
+  EXPECT_FALSE(alive(old_handle));
+  EXPECT_EQ(g_built, 1);
+  EXPECT_EQ(loader->current_scene()->name(), "FakeMenu");
+  EXPECT_GT(loader->fade_opacity(), 0.9);  // and now it fades in
+  run(0.5);
+  EXPECT_NEAR(loader->fade_opacity(), 0.0, 1e-9);
+}
+
+TEST_F(SceneLoaderTest, PointerInputStopsDuringTheFadeToBlackKeysPass) {
+  loader->open_first_scene(GameScene::MENU);
+  auto* menu = dynamic_cast<FakeController*>(loader->current_scene());
+  ASSERT_NE(menu, nullptr);
+  auto click = [&] {
+    engine::InputEvent ev;
+    ev.type = engine::InputEventType::MOUSE_BUTTON;
+    ev.button = engine::MouseButton::LEFT;
+    ev.pressed = true;
+    tree.dispatch_input(ev);
+  };
+  click();  // the first scene can be clicked while it fades in
+  EXPECT_EQ(menu->clicks, 1);
+  loader->load_scene(GameScene::GAME);
+  click();
+  engine::InputEvent key;
+  key.type = engine::InputEventType::KEY;
+  key.pressed = true;
+  tree.dispatch_input(key);
+  EXPECT_EQ(menu->clicks, 1);
+  EXPECT_EQ(menu->keys, 1);
+}
+
+TEST(SceneFiles, NameTheirControllers) {
+  EXPECT_EQ(SceneLoader::read_scene_file(SceneLoader::scene_file(GameScene::INTRO)), "IntroManager");
+  EXPECT_EQ(SceneLoader::read_scene_file(SceneLoader::scene_file(GameScene::MENU)), "MenuController");
+  EXPECT_EQ(SceneLoader::read_scene_file(SceneLoader::scene_file(GameScene::GAME)), "GameController");
+  EXPECT_EQ(SceneLoader::read_scene_file("scenes/missing"), "");
+}
