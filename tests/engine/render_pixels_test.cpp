@@ -16,6 +16,7 @@
 #include "engine/render/color_rect.h"
 #include "engine/render/material.h"
 #include "engine/render/nine_patch_rect.h"
+#include "engine/render/particle_emitter.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
@@ -183,6 +184,58 @@ TEST_F(RenderPixels, NegativeScaleMirrorsASprite) {
     EXPECT_EQ(hex(img.pixel_rgba8(44, 32)), hex(sx > 0 ? GREEN : RED)) << "scale x " << sx;
     EXPECT_EQ(hex(img.pixel_rgba8(32, 20)), hex(BLACK)) << "one texel is 16 pixels high";
   }
+}
+
+TEST_F(RenderPixels, UncentredSpritesHangFromTheirCornerPlusOffset) {
+  auto s = std::make_unique<Sprite>();
+  s->set_texture(Texture::create(Image(2, 2, Color(1, 1, 1)), {.mipmaps = false, .filter = false}));
+  s->set_centered(false);
+  s->set_offset({1, 1});
+  s->set_position({16, 16});
+  s->set_scale({8, 8});  // covers 24..40
+  tree.root()->add(std::move(s));
+  Image img = draw();
+  EXPECT_EQ(hex(img.pixel_rgba8(24, 24)), hex(WHITE));
+  EXPECT_EQ(hex(img.pixel_rgba8(39, 39)), hex(WHITE));
+  EXPECT_EQ(hex(img.pixel_rgba8(23, 30)), hex(BLACK));
+  EXPECT_EQ(hex(img.pixel_rgba8(40, 30)), hex(BLACK));
+}
+
+TEST_F(RenderPixels, QuadsShareDrawCallsUntilTextureOrMaterialChange) {
+  auto a = Texture::create(Image(4, 4, Color(1, 0, 0)));
+  auto b = Texture::create(Image(4, 4, Color(0, 1, 0)));
+  auto add = [&](std::shared_ptr<Texture> tex, std::shared_ptr<Material> mat = nullptr) {
+    auto s = std::make_unique<Sprite>();
+    s->set_texture(std::move(tex));
+    s->set_material(std::move(mat));
+    s->set_position({32, 32});
+    tree.root()->add(std::move(s));
+  };
+  for (int i = 0; i < 50; ++i) add(a);
+  renderer->render_to(tree.root(), *target);
+  EXPECT_EQ(renderer->quads(), 50);
+  EXPECT_EQ(renderer->draw_calls(), 1);
+  add(b);
+  add(b, Material::load("shaders/dither"));
+  add(a);
+  renderer->render_to(tree.root(), *target);
+  EXPECT_EQ(renderer->draw_calls(), 4);
+}
+
+TEST_F(RenderPixels, ParticlesWithoutTextureAreColouredSquares) {
+  auto e = std::make_unique<ParticleEmitter>();
+  ParticleSettings& s = e->settings();
+  s.amount = 1;
+  s.scale_min = s.scale_max = 10;  // one pixel, ten times
+  s.color_ramp = {{0.0, Color(0, 0, 1)}, {1.0, Color(0, 0, 1)}};
+  e->set_position({32, 32});
+  ParticleEmitter* emitter = tree.root()->add(std::move(e));
+  EXPECT_EQ(hex(draw().pixel_rgba8(32, 32)), hex(BLACK)) << "nothing before the batch";
+  emitter->emit();
+  Image img = draw();
+  EXPECT_EQ(hex(img.pixel_rgba8(28, 28)), hex(BLUE));
+  EXPECT_EQ(hex(img.pixel_rgba8(36, 36)), hex(BLUE));
+  EXPECT_EQ(hex(img.pixel_rgba8(38, 32)), hex(BLACK));
 }
 
 TEST_F(RenderPixels, ClippingKeepsChildrenInsideTheRectangle) {

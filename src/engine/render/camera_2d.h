@@ -34,7 +34,9 @@ class Camera2D : public Node2D {
   /// Maps a viewport pixel back to the world.
   Vec2 viewport_to_world(Vec2 point, Vec2 viewport) const;
 
+  /// Becomes current on entering a tree if it asked to be, or if no camera is current.
   void _enter_tree() override;
+  /// Stops being current on leaving the tree.
   void _exit_tree() override;
 
  private:

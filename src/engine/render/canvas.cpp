@@ -70,10 +70,6 @@ void Canvas::draw_rect(Rect2 r, Color color) {
   _emit(nullptr, corners, MIDDLE, color);
 }
 
-void Canvas::draw_texture(Texture& texture, Vec2 position, Color color) {
-  draw_texture_rect(texture, Rect2(position, texture.size()), {0, 0, 1, 1}, color);
-}
-
 void Canvas::draw_texture_rect(Texture& texture, Rect2 r, Rect2 uv, Color color) {
   Vec2 e = r.end(), ue = uv.end();
   const Vec2 corners[4] = {r.position, {e.x, r.position.y}, e, {r.position.x, e.y}};

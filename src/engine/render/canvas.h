@@ -32,8 +32,6 @@ class Canvas {
 
   /// A rectangle in one colour.
   void draw_rect(Rect2 rect, Color color = {});
-  /// A texture at its own size with its top-left corner at `position`.
-  void draw_texture(Texture& texture, Vec2 position, Color color = {});
   /// Part of a texture (`uv` in 0..1 of its size) stretched over a rectangle.
   void draw_texture_rect(Texture& texture, Rect2 rect, Rect2 uv = {0, 0, 1, 1}, Color color = {});
   /// Any four corners (top-left, top-right, bottom-right, bottom-left) with their texture

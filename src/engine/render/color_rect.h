@@ -20,6 +20,7 @@ class ColorRect : public DrawNode {
   double corner_radius() const { return _radius; }
   void set_corner_radius(double radius) { _radius = radius; }
 
+  /// Draws the rectangle, rounded when it has a corner radius.
   void draw(Canvas& canvas) override;
 
  private:

@@ -127,18 +127,6 @@ Image Image::load(const std::string& path) {
   return img;
 }
 
-Image Image::decode(const uint8_t* bytes, size_t size) {
-  int w = 0, h = 0, n = 0;
-  stbi_uc* p = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
-  if (!p) return {};
-  Image img;
-  img._width = w;
-  img._height = h;
-  img._pixels.assign(p, p + static_cast<size_t>(w) * h * 4);
-  stbi_image_free(p);
-  return img;
-}
-
 bool Image::save_png(const std::string& path) const {
   if (empty()) return false;
   return stbi_write_png(path.c_str(), _width, _height, 4, _pixels.data(), _width * 4) != 0;

@@ -30,8 +30,6 @@ class Image {
 
   /// Reads a PNG (or any format stb_image knows); an empty image when it cannot be read.
   static Image load(const std::string& path);
-  /// Decodes an image file held in memory; an empty image when it cannot be decoded.
-  static Image decode(const uint8_t* bytes, size_t size);
   /// Writes the image as PNG; false when the file cannot be written.
   bool save_png(const std::string& path) const;
 

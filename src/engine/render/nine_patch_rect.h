@@ -27,6 +27,7 @@ class NinePatchRect : public DrawNode {
   bool draw_center() const { return _draw_center; }
   void set_draw_center(bool on) { _draw_center = on; }
 
+  /// Draws the nine parts over (0, 0) to `size()`.
   void draw(Canvas& canvas) override;
 
  private:

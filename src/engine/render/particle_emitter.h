@@ -99,7 +99,9 @@ class ParticleEmitter : public DrawNode {
   /// The batch's particles, dead ones included.
   const std::vector<Particle>& particles() const { return _particles; }
 
+  /// Ages, moves and retires the particles (not while the owner is paused).
   void _process(double dt) override;
+  /// Draws every live particle as one quad of the texture (or of a white pixel).
   void draw(Canvas& canvas) override;
 
  private:

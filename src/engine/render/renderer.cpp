@@ -171,11 +171,7 @@ void Renderer::prepare(Node* root, Vec2 viewport) {
   start.xf = start.base;
   if (root) _visit(root, start);
 
-  _item_count = 0;
-  for (auto& l : _lists) {
-    _item_count += l->items.size();
-    _draw_list(*l);
-  }
+  for (auto& l : _lists) _draw_list(*l);
 }
 
 void Renderer::submit() {

@@ -66,8 +66,6 @@ class Renderer {
   int draw_calls() const { return _batcher.draw_calls(); }
   /// Quads of the last frame.
   int quads() const { return _batcher.quads(); }
-  /// Drawing nodes visited in the last frame.
-  size_t items() const { return _item_count; }
 
  private:
   struct Item {
@@ -106,7 +104,6 @@ class Renderer {
   Vec2 _window_scale{1.0, 1.0};
   Node* _root = nullptr;
   std::vector<std::unique_ptr<CanvasList>> _lists;  // sorted by level; the world comes first
-  size_t _item_count = 0;
 };
 
 }  // namespace engine

@@ -26,6 +26,7 @@ class Sprite : public DrawNode {
   /// The texture's rectangle in the sprite's own space (empty without texture).
   Rect2 rect() const;
 
+  /// Draws the texture over `rect()`.
   void draw(Canvas& canvas) override;
 
  private:
