@@ -4,6 +4,8 @@
 #include <chrono>
 #include <random>
 
+#include "engine/core/trace.h"
+
 namespace engine {
 
 namespace {
@@ -46,6 +48,7 @@ void Random::randomize() {
   uint64_t s = (static_cast<uint64_t>(rd()) << 32) ^ rd();
   s ^= static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   seed(s);
+  Trace::event("seed", {{"seed", s}});  // so the run can be replayed with --seed
 }
 
 uint64_t Random::current_seed() { return g_seed; }
