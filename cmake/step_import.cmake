@@ -24,3 +24,13 @@ foreach(svg ${IMPORT_SVGS})
 endforeach()
 add_custom_target(import_images ALL DEPENDS ${IMPORTED_PNGS})
 add_dependencies(wimmelpottz import_images)
+# Tests read imported rasters too; their targets are made after this file is read, hence the
+# deferred call at the end of the directory.
+function(wimmel_import_before_tests)
+  foreach(t engine_tests game_tests)
+    if(TARGET ${t})
+      add_dependencies(${t} import_images)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER CALL wimmel_import_before_tests)
