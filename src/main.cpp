@@ -11,6 +11,7 @@
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
 #include "game/demos/render_demo.h"
+#include "game/demos/rig_demo.h"
 #include "game/game_main.h"
 #include "game/project_settings.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
       a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
       return;
     }
+    if (game::RigDemo::wants(a.options().demo)) return game::RigDemo::open(a);  // the figures
     game::start_game(a);
     a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
   });
