@@ -204,28 +204,38 @@ void CharacterRig::_build_part(const std::string& path, size_t index, const Json
   node->set_position(pos);
   node->set_rotation(engine::deg_to_rad(rot));
   node->set_z_index(static_cast<int>(std::trunc(z)));
-  if (rec.contains("file")) {
-    const Json& file = rec["file"];
-    Vec2 pivot{0.5, 0.5};
-    if (!file.is_string()) {
-      warn(path, where + ": \"file\" is not a text; the part is a bare joint");
-    } else {
-      if (!read_pair(member(rec, "pivot"), pivot))
-        warn(path, where + ": \"pivot\" is missing or not [u, v]; turning about the middle");
-      ImageRef ref = Assets::instance()->image("player/" + _type_name,
-                                               Assets::base_name(file.get<std::string>()));
-      if (ref.texture) {
-        // Hung from its top-left corner and shifted so that the pivot lies on the part's origin.
-        auto image = std::make_unique<engine::Sprite>(IMAGE_NODE);
-        image->set_texture(ref.texture);
-        image->set_centered(false);
-        image->set_offset(-(pivot * ref.texture->size()));
-        image->set_scale({ref.scale * PART_SCALE, ref.scale * PART_SCALE});
-        node->add_child(std::move(image));
-      }
-    }
-  }
+  if (auto image = _part_image(path, where, rec)) node->add_child(std::move(image));
+  _hang_part(path, where, rec, std::move(node));
+  _rest[name] = pos;
+}
 
+std::unique_ptr<engine::Sprite> CharacterRig::_part_image(const std::string& path,
+                                                          const std::string& where,
+                                                          const Json& rec) const {
+  if (!rec.contains("file")) return nullptr;  // a bare joint
+  const Json& file = rec["file"];
+  if (!file.is_string()) {
+    warn(path, where + ": \"file\" is not a text; the part is a bare joint");
+    return nullptr;
+  }
+  Vec2 pivot{0.5, 0.5};
+  if (!read_pair(member(rec, "pivot"), pivot))
+    warn(path, where + ": \"pivot\" is missing or not [u, v]; turning about the middle");
+  ImageRef ref = Assets::instance()->image("player/" + _type_name,
+                                           Assets::base_name(file.get<std::string>()));
+  if (!ref.texture) return nullptr;  // the lookup has said so
+  // Hung from its top-left corner and shifted so that the pivot lies on the part's origin.
+  auto image = std::make_unique<engine::Sprite>(IMAGE_NODE);
+  image->set_texture(ref.texture);
+  image->set_centered(false);
+  image->set_offset(-(pivot * ref.texture->size()));
+  image->set_scale({ref.scale * PART_SCALE, ref.scale * PART_SCALE});
+  return image;
+}
+
+void CharacterRig::_hang_part(const std::string& path, const std::string& where, const Json& rec,
+                              std::unique_ptr<engine::Node2D> node) {
+  std::string name = node->name();
   engine::Node2D* parent_node = this;
   std::string part_path = name;
   const Json& parent_value = member(rec, "parent");
@@ -242,7 +252,6 @@ void CharacterRig::_build_part(const std::string& path, size_t index, const Json
   }
   _parts.emplace_back(name, parent_node->add(std::move(node)));
   _paths[name] = part_path;
-  _rest[name] = pos;
 }
 
 void CharacterRig::_build_single_image(const Json& prefab_root) {

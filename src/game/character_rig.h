@@ -96,6 +96,10 @@ class CharacterRig : public engine::Node2D {
   void _build(const Json& prefab_root, const std::string& player_dir);
   bool _build_parts(const std::string& path);
   void _build_part(const std::string& path, size_t index, const Json& record);
+  std::unique_ptr<engine::Sprite> _part_image(const std::string& path, const std::string& where,
+                                              const Json& record) const;
+  void _hang_part(const std::string& path, const std::string& where, const Json& record,
+                  std::unique_ptr<engine::Node2D> node);
   void _build_single_image(const Json& prefab_root);
   void _build_clips(const std::string& path);
   bool _build_clip(const std::string& path, const std::string& name, const Json& record);
