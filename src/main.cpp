@@ -12,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "game/demos/render_demo.h"
 #include "game/demos/rig_demo.h"
+#include "game/demos/sky_demo.h"
 #include "game/game_main.h"
 #include "game/project_settings.h"
 
@@ -33,7 +34,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   // Game files are found relative to the data root (the source tree, or the installed share/).
   engine::enter_data_root("assets/i18n/en.po", WIMMEL_SOURCE_DIR);
-  engine::App app(args, game::app_config());
+  engine::AppConfig config = game::app_config();
+  game::SkyDemo::size_window(args, config);  // --demo=sky:...:WxH opens the window at that size
+  engine::App app(args, config);
   return app.run([](engine::App& a) {
     engine::PhysicsWorld::install(a.tree(), {0.0, game::WORLD_GRAVITY});  // steps with the tree
     engine::Renderer::install(a);
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
       a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
       return;
     }
+    if (game::SkyDemo::wants(a.options().demo)) return game::SkyDemo::open(a);  // one sky alone
     if (game::RigDemo::wants(a.options().demo)) return game::RigDemo::open(a);  // the figures
     game::start_game(a);
     a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
