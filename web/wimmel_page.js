@@ -174,6 +174,15 @@
     showThanks();
   };
   document.getElementById('again').addEventListener('click', () => location.reload());
+  // After quitting, keys belong to the page: the game's own key handling (on the window, where it
+  // cancels the browser's default actions) would keep Enter from pressing "Play again".
+  for (const type of ['keydown', 'keyup', 'keypress']) {
+    window.addEventListener(type, (e) => {
+      if (body.dataset.state === 'quit' || body.dataset.state === 'failed') e.stopPropagation();
+    }, true);
+  }
+  // A right click or a long press on the game is the game's, not the browser's menu.
+  document.getElementById('canvas').addEventListener('contextmenu', (e) => e.preventDefault());
 
   window.addEventListener('error', (e) => fail(e.message || e.error || 'error'));
   window.addEventListener('unhandledrejection', (e) => fail(e.reason || 'error'));

@@ -224,6 +224,9 @@ describe('web build in Chromium', () => {
     await page.waitForTimeout(500);
     assert.equal(await frames(), stopped, 'the game still runs after quitting');
     await page.screenshot({ path: path.join(OUT, 'quit.png') });
+    // "Play again" has the focus: Enter starts the game anew.
+    await page.keyboard.press('Enter');
+    await waitForRunning();
     assert.deepEqual(problems, []);
   });
 

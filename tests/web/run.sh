@@ -17,5 +17,8 @@ case "${WIMMEL_WEB:-}" in
       exit 77
     fi ;;
 esac
-tools/web/build.sh
+if ! tools/web/build.sh; then
+  echo "error: the web build failed (above); WIMMEL_WEB=0 skips the browser test" >&2
+  exit 1
+fi
 exec node --test tests/web/browser_test.js
