@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "engine/core/scene_tree.h"
 #include "engine/render/sprite.h"
 #include "game/assets.h"
 

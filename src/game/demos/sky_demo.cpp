@@ -130,7 +130,7 @@ engine::Task SkyDemo::_throw_again_and_again() {
       co_await engine::wait(1.5);
       const Skybox::SatellitePath& path = Skybox::SATELLITES[1];
       double arrive = round + 2.0 + 1.5;
-      Vec2 at = lerp(path.from, path.to, std::fmod(arrive, path.duration) / path.duration);
+      Vec2 at = engine::lerp(path.from, path.to, std::fmod(arrive, path.duration) / path.duration);
       _throw_ball({at.x * Assets::PPU, -at.y * Assets::PPU}, 1.5, true);
       co_await engine::wait(ROUND_TIME - 2.0);
     } else {
