@@ -9,6 +9,7 @@
 #include "engine/physics/static_body_2d.h"
 #include "engine/render/sprite.h"
 #include "game/game_settings.h"
+#include "game/throwable.h"
 
 namespace game {
 
@@ -195,9 +196,19 @@ void LevelBuilder::_add_shapes(engine::StaticBody2D* body, const Json& comps, en
 }
 
 void LevelBuilder::_add_coconuts(engine::StaticBody2D* palm, engine::Vec2 s) {
-  // The coconuts are throwables; they are hung here once throwables exist.
-  (void)palm;
-  (void)s;
+  CoconutList coconuts;
+  for (const engine::Vec2& c : COCONUTS) {
+    std::unique_ptr<Throwable> made = Throwable::create("Coconut", "Level");
+    made->scale_body(std::abs(s.y));  // grows with the palm, never mirrored by its scale
+    made->explode = false;
+    made->enable_effects = false;
+    made->set_position(palm->position() + engine::Vec2(c.x * s.x, -c.y * s.y) * Assets::PPU);
+    Throwable* coconut = add(std::move(made));
+    coconut->hold();
+    coconut->set_z_index(palm->z_index() + 1);  // just in front of its palm, behind the animals
+    coconuts.emplace_back(coconut);
+  }
+  palm->set_meta("coconuts", std::move(coconuts));
 }
 
 }  // namespace game
