@@ -10,9 +10,11 @@
 #include "engine/platform/app.h"
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
+#include "engine/ui/gui.h"
 #include "game/demos/render_demo.h"
 #include "game/demos/rig_demo.h"
 #include "game/demos/sky_demo.h"
+#include "game/demos/ui_demo.h"
 #include "game/game_main.h"
 #include "game/project_settings.h"
 
@@ -36,12 +38,19 @@ int main(int argc, char** argv) {
   engine::enter_data_root("assets/i18n/en.po", WIMMEL_SOURCE_DIR);
   engine::AppConfig config = game::app_config();
   game::SkyDemo::size_window(args, config);  // --demo=sky:...:WxH opens the window at that size
+  game::UiDemo::size_window(args, config);   // --demo=ui opens the window at 1920 x 1080
   engine::App app(args, config);
   return app.run([](engine::App& a) {
     engine::PhysicsWorld::install(a.tree(), {0.0, game::WORLD_GRAVITY});  // steps with the tree
+    engine::Gui::install(a);  // the widgets' input stage; it follows the window before drawing
     engine::Renderer::install(a);
     if (a.options().demo == "render") {  // the renderer's demo scene instead of the game
       a.tree().root()->add_child(game::RenderDemo::create());
+      a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
+      return;
+    }
+    if (a.options().demo == "ui") {  // the widget kit's demo scene
+      a.tree().root()->add_child(game::UiDemo::create(a));
       a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
       return;
     }

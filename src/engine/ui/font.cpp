@@ -1,0 +1,130 @@
+// Font: layout with kerning and extra spacing, drawing from the glyph atlas, system fonts.
+#include "engine/ui/font.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#ifndef __EMSCRIPTEN__
+#include <fontconfig/fontconfig.h>
+#endif
+
+#include "engine/render/canvas.h"
+#include "engine/render/texture.h"
+#include "engine/ui/font_face.h"
+
+namespace engine {
+
+namespace {
+std::string lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+#ifndef __EMSCRIPTEN__
+// The file of the best match for a pattern, and the family that fontconfig gave it.
+std::pair<std::string, std::string> match(const std::string& family) {
+  FcPattern* pattern = family.empty() ? FcPatternCreate()
+                                      : FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(nullptr, pattern, &result);
+  std::pair<std::string, std::string> out;
+  if (found) {
+    FcChar8* file = nullptr;
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch) out.first = reinterpret_cast<char*>(file);
+    if (FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch) out.second = reinterpret_cast<char*>(name);
+    FcPatternDestroy(found);
+  }
+  FcPatternDestroy(pattern);
+  return out;
+}
+
+bool is_generic(const std::string& family) {
+  std::string f = lower(family);
+  return f == "sans-serif" || f == "serif" || f == "monospace" || f == "sans" || f == "cursive";
+}
+#endif
+}  // namespace
+
+std::shared_ptr<Font> Font::load(const std::string& path) {
+  std::shared_ptr<FontFace> face = FontFace::open(path);
+  if (!face) return nullptr;
+  return std::shared_ptr<Font>(new Font(std::move(face), 0));
+}
+
+std::string Font::find_system_font(const std::vector<std::string>& families) {
+#ifdef __EMSCRIPTEN__
+  (void)families;
+  return "";
+#else
+  if (!FcInit()) return "";
+  // fontconfig always answers with something: a named family counts only when it is the one
+  // that was asked for; a generic family ("sans-serif") takes whatever stands for it.
+  for (const std::string& family : families) {
+    auto [file, got] = match(family);
+    if (!file.empty() && (is_generic(family) || lower(got) == lower(family))) return file;
+  }
+  return match("").first;
+#endif
+}
+
+std::shared_ptr<Font> Font::system(const std::vector<std::string>& families,
+                                   const std::string& fallback) {
+  std::string file = find_system_font(families);
+  if (file.empty()) file = fallback;
+  return file.empty() ? nullptr : load(file);
+}
+
+std::shared_ptr<Font> Font::with_spacing(int pixels) const {
+  return std::shared_ptr<Font>(new Font(_face, pixels));
+}
+
+int Font::ascent(int size) const { return _face->ascent(size); }
+int Font::descent(int size) const { return _face->descent(size); }
+
+double Font::layout(std::u32string_view line, int size, double x, std::vector<PlacedGlyph>* out) const {
+  char32_t previous = 0;
+  for (char32_t cp : line) {
+    if (previous) x += _face->kerning(previous, cp, size);
+    if (out) out->push_back({cp, x});
+    x += _face->glyph(cp, size).advance + _spacing;
+    previous = cp;
+  }
+  return x;
+}
+
+void Font::prepare(const std::vector<PlacedGlyph>& glyphs, int size, int outline) const {
+  for (const PlacedGlyph& pg : glyphs) {
+    _face->glyph(pg.cp, size);
+    if (outline > 0) _face->glyph(pg.cp, size, outline);
+  }
+}
+
+void Font::draw(Canvas& canvas, const std::vector<PlacedGlyph>& glyphs, Vec2 origin, int size,
+                Color color, int outline) const {
+  const Transform2D& xf = canvas.transform();
+  bool snap = xf.x == Vec2(1, 0) && xf.y == Vec2(0, 1);
+  GlyphAtlas& atlas = _face->atlas();
+  prepare(glyphs, size, outline);
+  for (const PlacedGlyph& pg : glyphs) {
+    const Glyph& g = _face->glyph(pg.cp, size, outline);
+    if (g.page < 0) continue;
+    Vec2 p = origin + Vec2(pg.x, 0.0);
+    if (snap) {  // whole screen pixels: the glyph's texels land on the screen's pixels
+      Vec2 screen = xf.origin + p;
+      p = Vec2(std::round(screen.x), std::round(screen.y)) - xf.origin;
+    } else {
+      p = Vec2(std::round(p.x), std::round(p.y));
+    }
+    std::shared_ptr<Texture> tex = atlas.texture(g.page);
+    Vec2 ts = tex->size();
+    Rect2 uv(g.rect.position.x / ts.x, g.rect.position.y / ts.y, g.rect.size.x / ts.x,
+             g.rect.size.y / ts.y);
+    canvas.draw_texture_rect(*tex, Rect2(p + g.offset, g.rect.size), uv, color);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// GlyphAtlas: the pages that hold rasterised glyphs. Glyphs are packed on shelves with a
+// transparent border so that filtering never picks up a neighbour; each page becomes a texture
+// again when glyphs were added to it since it was last drawn.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/render/image.h"
+
+namespace engine {
+
+class Texture;
+
+/// Pages of white glyph images whose alpha is the coverage.
+class GlyphAtlas {
+ public:
+  /// Side of a page in pixels (a glyph that is larger gets a page of its own size).
+  static constexpr int PAGE_SIZE = 1024;
+  /// Transparent pixels kept around every glyph.
+  static constexpr int PADDING = 2;
+
+  /// Where a glyph image lies: its page and its rectangle in page pixels (without the border).
+  struct Slot {
+    int page = -1;
+    Rect2 rect;
+  };
+
+  /// Copies a coverage bitmap (`pitch` bytes a row; 0 to 255) into a page and returns its slot.
+  Slot add(int width, int height, const uint8_t* coverage, int pitch);
+  /// The texture of a page, made anew when glyphs were added to it since the last call.
+  std::shared_ptr<Texture> texture(int page);
+  /// The number of pages.
+  int page_count() const { return static_cast<int>(_pages.size()); }
+  /// The pixels of a page.
+  const Image& page_image(int page) const { return _pages[page].image; }
+
+ private:
+  struct Shelf {
+    int y = 0, height = 0, x = 0;
+  };
+  struct Page {
+    Image image;
+    std::vector<Shelf> shelves;
+    std::shared_ptr<Texture> texture;
+    std::vector<std::shared_ptr<Texture>> retired;  // drawn this frame: kept until it is over
+    uint64_t retired_frame = 0;
+    bool dirty = true;
+  };
+  bool _place(Page& page, int w, int h, int& x, int& y);
+
+  std::vector<Page> _pages;
+};
+
+}  // namespace engine

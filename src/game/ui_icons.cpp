@@ -1,0 +1,92 @@
+// UI: recoloured and resized icons, round icons of plate and symbol, their cache, and the
+// slider style.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
+#include "engine/ui/style_box.h"
+#include "game/assets.h"
+#include "game/ui.h"
+
+namespace game {
+
+namespace {
+constexpr const char* ROUND_FOLDER = "menu/icon";
+constexpr const char* PLAIN_FOLDER = "menu";
+constexpr engine::Color WHITE{1.0, 1.0, 1.0, 1.0};
+// The slider image: drawn 72 pixels high, with edges of 45 of its 256 raster pixels.
+constexpr int SLIDER_HEIGHT = 72;
+constexpr double SLIDER_EDGE = 45.0 / 256.0;
+
+// Finished icon textures by key, for the whole run.
+std::map<std::string, std::shared_ptr<engine::Texture>>& icon_cache() {
+  static std::map<std::string, std::shared_ptr<engine::Texture>> cache;
+  return cache;
+}
+
+// The image's pixels at `height`, aspect kept; empty when the image is missing.
+engine::Image prepare(const std::string& folder, const std::string& name, int height) {
+  Assets* assets = Assets::instance();
+  if (!assets || height <= 0) return {};
+  ImageRef ref = assets->image(folder, name);
+  if (!ref.texture || ref.texture->image().empty()) return {};
+  // The texture keeps its pixels as 8-bit RGBA with straight alpha and no smaller levels.
+  return ref.texture->image().resized_to_height(height);
+}
+
+std::shared_ptr<engine::Texture> finish(const std::string& key, engine::Image image) {
+  auto tex = engine::Texture::create(std::move(image));  // with mip levels for smaller drawing
+  icon_cache()[key] = tex;
+  return tex;
+}
+}  // namespace
+
+std::string UI::color_key(engine::Color c) {
+  auto byte = [](double v) { return static_cast<unsigned>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+  char buf[9];
+  std::snprintf(buf, sizeof buf, "%02x%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  return buf;
+}
+
+bool UI::icon_cached(const std::string& key) { return icon_cache().count(key) != 0; }
+
+std::shared_ptr<engine::Texture> UI::scaled_icon(const std::string& folder, const std::string& file,
+                                                 int height) {
+  return tinted(folder, file, height, WHITE);
+}
+
+std::shared_ptr<engine::Texture> UI::tinted(const std::string& folder, const std::string& file,
+                                            int height, engine::Color c) {
+  std::string key = folder + "/" + file + "@" + std::to_string(height) + "/" + color_key(c);
+  if (auto it = icon_cache().find(key); it != icon_cache().end()) return it->second;
+  engine::Image img = prepare(folder, file, height);
+  if (img.empty()) return nullptr;  // nothing cached: a later call tries again
+  if (!(c == WHITE)) img.multiply(c);
+  return finish(key, std::move(img));
+}
+
+std::shared_ptr<engine::Texture> UI::round_icon(const std::string& icon_name, int height,
+                                                engine::Color symbol) {
+  std::string key = "round/" + icon_name + "@" + std::to_string(height) + "/" + color_key(symbol);
+  if (auto it = icon_cache().find(key); it != icon_cache().end()) return it->second;
+  engine::Image plate = prepare(ROUND_FOLDER, icon_name + "Button", height);
+  engine::Image mark = prepare(ROUND_FOLDER, icon_name + "Overlay", height);
+  if (plate.empty() || mark.empty()) return scaled_icon(PLAIN_FOLDER, icon_name, height);
+  plate.multiply(ICON_PLATE);
+  mark.multiply(symbol);
+  plate.blend(mark, 0, 0);
+  return finish(key, std::move(plate));
+}
+
+std::shared_ptr<engine::StyleBoxTexture> UI::slider_box(engine::Color c) {
+  auto style = std::make_shared<engine::StyleBoxTexture>(scaled_icon(PLAIN_FOLDER, "Slider", SLIDER_HEIGHT));
+  double m = std::round(SLIDER_HEIGHT * SLIDER_EDGE);
+  style->set_texture_margins({m, m, m, m});
+  style->set_modulate(c);
+  return style;
+}
+
+}  // namespace game
