@@ -94,7 +94,6 @@ class Tween {
   Node* _owner;
   std::vector<std::vector<std::unique_ptr<Tweener>>> _steps;
   size_t _current = 0;
-  bool _step_started = false;
   int _loops = 1;
   int _loops_done = 0;
   bool _next_parallel = false;
