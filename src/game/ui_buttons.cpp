@@ -90,9 +90,13 @@ std::unique_ptr<engine::Button> UI::menu_button(const std::string& icon_name, co
   row->add_child(std::move(icon));
   row->add_child(std::move(caption));
   engine::HBoxContainer* r = row.get();
-  // The button is as large as its row needs, also after a language change.
+  // The button is as large as its row needs, also after a language change: a container shrinks
+  // it to its new minimum, and outside one it takes that size itself.
   b->set_custom_minimum_size(r->minimum_size());
-  r->minimum_size_changed.connect(b, [b, r] { b->set_custom_minimum_size(r->minimum_size()); });
+  r->minimum_size_changed.connect(b, [b, r] {
+    b->set_custom_minimum_size(r->minimum_size());
+    if (!dynamic_cast<engine::Container*>(b->parent())) b->set_size(r->minimum_size());
+  });
   b->add_child(std::move(row));
   b->set_size(b->minimum_size());
   full_rect(r);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/render/canvas.h"
+#include "engine/ui/container.h"
 #include "engine/ui/utf8.h"
 
 namespace engine {
@@ -137,7 +138,10 @@ void RichTextLabel::_relayout() {
   if (_runs.empty()) h = 0.0;
   Vec2 before = _content;
   _content = Vec2(std::ceil(w), h);
-  if (_content != before) update_minimum_size();
+  if (_content == before) return;
+  update_minimum_size();
+  // Outside a container the label is exactly as large as its content, smaller text included.
+  if (!dynamic_cast<Container*>(parent())) set_size(_content);
 }
 
 void RichTextLabel::draw(Canvas& canvas) {

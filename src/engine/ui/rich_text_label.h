@@ -1,7 +1,8 @@
 // RichTextLabel: text with size markup. It understands exactly "[font_size=N]...[/font_size]"
 // (the run drawn at N pixels, in the label's font and letter spacing) and "[lb]" (a literal "[");
 // everything else is literal text. Runs of different sizes share the baseline of their line.
-// The label is as large as its content: it never wraps, never scrolls and never clips.
+// The label is as large as its content (outside a container it takes exactly that size): it
+// never wraps, never scrolls and never clips.
 #pragma once
 
 #include <memory>
