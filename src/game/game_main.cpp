@@ -6,6 +6,7 @@
 #include "game/assets.h"
 #include "game/audio_manager.h"
 #include "game/game_settings.h"
+#include "game/intro_manager.h"
 #include "game/localization.h"
 #include "game/project_settings.h"
 #include "game/scene_loader.h"
@@ -36,6 +37,7 @@ void start_services(engine::App& app) {
 
 void start_game(engine::App& app) {
   start_services(app);
+  SceneLoader::register_controller("IntroManager", [] { return std::make_unique<IntroManager>(); });
   SceneLoader::instance()->open_first_scene(GameScene::INTRO);
 }
 
