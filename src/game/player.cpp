@@ -304,6 +304,7 @@ void Player::_on_watch_screen_exited() {
 
 engine::Task Player::_remove_later() {
   co_await engine::wait(REMOVE_DELAY);
+  engine::Trace::event("player_removed", {{"player", type_name}});
   queue_free();
 }
 

@@ -262,7 +262,11 @@ void Throwable::_check_thrower_cleared() {
   bool cleared;
   if (const auto* player = dynamic_cast<const Player*>(thrower)) {
     engine::Rect2 rect = player->get_image_rect();
-    cleared = centre.distance_to(nearest_point(rect, centre)) > radius_px;
+    // The figures are slimmer than their bodies' circles: out of the picture but still inside
+    // the circle, the exception would end inside a contact and the thrower would hit itself.
+    Vec2 body = player->global_transform().xform(player->circle_offset());
+    cleared = centre.distance_to(nearest_point(rect, centre)) > radius_px &&
+              centre.distance_to(body) > radius_px + player->radius_px();
   } else {
     cleared = centre.distance_to(thrower->global_position()) > CLEAR_DISTANCE + radius_px;
   }

@@ -49,7 +49,6 @@ std::string palm_island(const std::string& path) {
 class CoconutTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Random::seed(5);
     engine::PhysicsWorld::install(tree, {0.0, 980.0});
     std::string stem = (fs::temp_directory_path() / ("wimmel_coconut_" + std::to_string(::getpid()))).string();
     cfg = stem + ".cfg";
@@ -63,6 +62,7 @@ class CoconutTest : public ::testing::Test {
     setup.audio = AudioManager::audio_group(assets->data());
     setup.headless = true;
     audio = tree.root()->add(std::make_unique<AudioManager>(std::move(setup)));
+    engine::Random::seed(5);  // after the sound service, which seeds the generator anew
     world = tree.root()->add(std::make_unique<engine::Node2D>("World"));
   }
   void TearDown() override {
@@ -192,6 +192,9 @@ TEST_F(CoconutTest, ACoconutNeverShakesAnotherLoose) {
 TEST_F(CoconutTest, DroppedCoconutFallsThroughItsOwnPalm) {
   LevelBuilder* b = build();
   engine::StaticBody2D* palm = palms(b)[6];
+  for (engine::StaticBody2D* other : palms(b))
+    if (other != palm) other->queue_free();  // nothing else to land on
+  step();
   Throwable* nut = coconuts(palm).front().get();
   double start = nut->position().y;
   ball()->body_entered.emit(palm);

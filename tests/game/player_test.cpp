@@ -58,7 +58,6 @@ std::string data_with_tester(const std::string& path) {
 class PlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Random::seed(11);
     engine::set_date_override({2023, 3, 15});  // no holiday
     engine::PhysicsWorld::install(tree, {0.0, 980.0});
     std::string stem = (fs::temp_directory_path() / ("wimmel_player_" + std::to_string(::getpid()))).string();
@@ -71,6 +70,7 @@ class PlayerTest : public ::testing::Test {
     setup.audio = AudioManager::audio_group(assets->data());
     setup.headless = true;
     audio = tree.root()->add(std::make_unique<AudioManager>(std::move(setup)));
+    engine::Random::seed(11);  // after the sound service, which seeds the generator anew
     world = tree.root()->add(std::make_unique<engine::Node2D>("World"));
   }
   void TearDown() override {

@@ -23,6 +23,7 @@
 #include "engine/render/texture.h"
 #include "game/assets.h"
 #include "game/audio_manager.h"
+#include "game/character_rig.h"
 #include "game/game_settings.h"
 #include "game/level_builder.h"
 #include "game/player.h"
@@ -48,7 +49,6 @@ struct FakeMatch : engine::Node, MatchFlow {
 class ThrowableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Random::seed(3);
     engine::PhysicsWorld::install(tree, {0.0, 980.0});
     cfg = (fs::temp_directory_path() / ("wimmel_throw_" + std::to_string(::getpid()) + ".cfg")).string();
     settings = tree.root()->add(std::make_unique<GameSettings>(cfg, std::vector<std::string>{}, "en", nullptr));
@@ -58,6 +58,7 @@ class ThrowableTest : public ::testing::Test {
     setup.audio = AudioManager::audio_group(assets->data());
     setup.headless = true;
     audio = tree.root()->add(std::make_unique<AudioManager>(std::move(setup)));
+    engine::Random::seed(3);  // after the sound service, which seeds the generator anew
     world = tree.root()->add(std::make_unique<engine::Node2D>("World"));
   }
   void TearDown() override { fs::remove(cfg); }
@@ -201,26 +202,40 @@ TEST_F(ThrowableTest, ScaleBodyScalesImageRadiusAndOffset) {
   EXPECT_DOUBLE_EQ(t->shape(0)->radius, 30.0);
 }
 
-TEST_F(ThrowableTest, ThrowerIsClearedOnceOutsideItsFigureRectangle) {
-  box(world, {0, 50}, {1000, 20});
-  auto made = Player::create("Cat", 0.09);
-  made->set_position({0, 0});
-  Player* cat = world->add(std::move(made));
-  step(30);  // the cat settles on the slab
-  Throwable* t = add(Throwable::create("YarnBall"), cat->get_throwable_position());
-  t->launch(cat, 0.0, 50.0, 0.0);
-  ASSERT_TRUE(t->has_collision_exception_with(cat));
-  bool was_clear = false;
-  for (int i = 0; i < 120 && t->has_collision_exception_with(cat); ++i) {
-    // The check of the next step sees where the ball and the figure are now.
-    engine::Rect2 r = cat->get_image_rect();
-    Vec2 c = t->global_position();
-    Vec2 near{std::clamp(c.x, r.position.x, r.end().x), std::clamp(c.y, r.position.y, r.end().y)};
-    was_clear = c.distance_to(near) > t->radius_px;
-    step();
+TEST_F(ThrowableTest, ThrowerIsClearedOnceOutsideItsFigureAndItsCircle) {
+  box(world, {0, 50}, {8000, 20});
+  struct Case {
+    const char* type;
+    double angle;
+  };
+  // Straight up the figure's top decides; sideways the circle, which is wider than the figure.
+  const Case cases[] = {{"Cat", 0.0}, {"Penguin", -60.0}, {"Penguin", 60.0}, {"Hippo", -30.0}};
+  double x = -2000.0;  // far apart: no ball lands on another thrower
+  for (const Case& c : cases) {
+    auto made = Player::create(c.type, 0.09);
+    made->set_position({x += 1000.0, 0});
+    Player* thrower = world->add(std::move(made));
+    step(30);  // it settles on the slab
+    Throwable* t = add(Throwable::create("YarnBall"), thrower->get_throwable_position());
+    t->launch(thrower, c.angle, 50.0, 0.0);
+    ASSERT_TRUE(t->has_collision_exception_with(thrower));
+    bool was_clear = false;
+    for (int i = 0; i < 120 && t->has_collision_exception_with(thrower); ++i) {
+      // The check of the next step sees where the ball and the figure are now.
+      engine::Rect2 r = thrower->get_image_rect();
+      Vec2 p = t->global_position();
+      Vec2 near{std::clamp(p.x, r.position.x, r.end().x), std::clamp(p.y, r.position.y, r.end().y)};
+      was_clear = p.distance_to(near) > t->radius_px &&
+                  p.distance_to(thrower->global_position()) > t->radius_px + thrower->radius_px();
+      step();
+    }
+    EXPECT_FALSE(t->has_collision_exception_with(thrower)) << c.type << " " << c.angle;
+    EXPECT_TRUE(was_clear) << "cleared at the first step that saw the ball outside";
+    if (c.angle != 0.0) {
+      step(60);
+      EXPECT_NE(thrower->rig->state(), CharacterRig::State::DEAD) << c.type << " hit itself";
+    }
   }
-  EXPECT_FALSE(t->has_collision_exception_with(cat));
-  EXPECT_TRUE(was_clear) << "cleared exactly at the first step that saw the ball outside";
 
   // A thrower without a figure is cleared 60 px beyond the radius from its centre.
   auto rock = std::make_unique<engine::RigidBody2D>("Rock");
@@ -230,7 +245,7 @@ TEST_F(ThrowableTest, ThrowerIsClearedOnceOutsideItsFigureRectangle) {
   rock->set_freeze(true);
   engine::RigidBody2D* r = world->add(std::move(rock));
   Throwable* u = add(Throwable::create("YarnBall"), {500, -300});
-  u->launch(r, 90.0, 0.28 * 60.0, 0.0, 0.0);  // 120 px/s to the right, no gravity
+  u->launch(r, 90.0, u->mass() * 60.0, 0.0, 0.0);  // 120 px/s to the right, no gravity
   int steps = 0;
   while (u->has_collision_exception_with(r) && steps < 100) {
     step();
@@ -328,7 +343,7 @@ TEST_F(ThrowableTest, IntroBallBouncesOnlyWhileFast) {
   box(world, {0, 0}, {2000, 20});
   Throwable* t = add(Throwable::create("YarnBall"), {0, -200});
   t->set_physics_material({1.0, 0.8});
-  t->launch(nullptr, 180.0, 0.28 * 300.0, 0.0, 1.0);  // 600 px/s straight down
+  t->launch(nullptr, 180.0, t->mass() * 300.0, 0.0, 1.0);  // 600 px/s straight down
   int checked = 0, slow = 0;
   for (int i = 0; i < 240; ++i) {
     double vy = std::abs(t->linear_velocity().y);
