@@ -284,8 +284,9 @@ def _prefab(name, folder, radius, mass, explosion, colour=None, scale=1.0, drag=
 # A held ball is 15 px across its radius at the standard scale: radius x scale = 0.15 units.
 BALL_RADIUS = 0.15
 # Throw range follows force / mass; all animal throwables share the yarn ball's mass so a
-# holiday does not change how far anyone throws.
-BALL_MASS = 0.28
+# holiday does not change how far anyone throws. With 0.27 a charge of 3 to 5 s at 25 to 60
+# degrees from a skyline's end lands around its middle, and a full charge far off the screen.
+BALL_MASS = 0.27
 
 
 def fragment():
