@@ -14,6 +14,7 @@
 #include "game/demos/render_demo.h"
 #include "game/demos/rig_demo.h"
 #include "game/demos/sky_demo.h"
+#include "game/demos/throw_demo.h"
 #include "game/demos/ui_demo.h"
 #include "game/game_main.h"
 #include "game/project_settings.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     }
     if (game::SkyDemo::wants(a.options().demo)) return game::SkyDemo::open(a);  // one sky alone
     if (game::RigDemo::wants(a.options().demo)) return game::RigDemo::open(a);  // the figures
+    if (game::ThrowDemo::wants(a.options().demo)) return game::ThrowDemo::open(a);  // a scripted throw
     game::start_game(a);
     a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
   });
