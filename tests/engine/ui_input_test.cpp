@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/label.h"
+#include "engine/ui/scroll_container.h"
 #include "engine/ui/slider.h"
 
 using namespace engine;
@@ -360,4 +361,22 @@ TEST_F(UiInput, SliderDragsStepsAndHighlights) {
   EXPECT_EQ(scene->unhandled, 0);
   slider->set_value(0.123);
   EXPECT_NEAR(slider->value(), 0.12, 1e-9);  // snapped to the step
+}
+
+TEST_F(UiInput, WheelStepsScrollWhatLiesUnderThePointer) {
+  auto* scroll = root->add(std::make_unique<ScrollContainer>());
+  auto* content = scroll->add(std::make_unique<Control>());
+  content->set_custom_minimum_size({100, 2000});
+  scroll->set_rect({500, 100, 300, 400});
+  mouse({600, 200}, InputEventType::MOUSE_MOTION);
+  // The window reports wheel steps without a position: they act where the pointer is.
+  mouse({0, 0}, InputEventType::MOUSE_BUTTON, true, MouseButton::WHEEL_DOWN);
+  mouse({0, 0}, InputEventType::MOUSE_BUTTON, false, MouseButton::WHEEL_DOWN);
+  EXPECT_DOUBLE_EQ(scroll->scroll(), scroll->step());
+  EXPECT_EQ(scene->unhandled, 0);
+  EXPECT_FALSE(scroll->has_focus());  // the wheel gives no focus
+  mouse({100, 100}, InputEventType::MOUSE_MOTION);  // away from it the scene gets the wheel
+  mouse({0, 0}, InputEventType::MOUSE_BUTTON, true, MouseButton::WHEEL_DOWN);
+  EXPECT_DOUBLE_EQ(scroll->scroll(), scroll->step());
+  EXPECT_EQ(scene->unhandled, 2);
 }

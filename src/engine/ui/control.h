@@ -150,11 +150,17 @@ class Control : public DrawNode {
   Control* parent_control() const;
 
   // --- signals ---------------------------------------------------------------------------------
+  /// Emitted after the size changed.
   Signal<> resized;
+  /// Emitted when the minimum size may have changed (the content or a child's changed).
   Signal<> minimum_size_changed;
+  /// Emitted when the control gains the focus.
   Signal<> focus_entered;
+  /// Emitted when the control loses the focus.
   Signal<> focus_exited;
+  /// Emitted when the pointer comes over the control.
   Signal<> mouse_entered;
+  /// Emitted when the pointer leaves the control.
   Signal<> mouse_exited;
   /// Emitted whenever the control's look may have changed (buttons: every state change).
   Signal<> redraw_requested;

@@ -100,6 +100,7 @@ void Gui::reset() {
   _hover = nullptr;
   _capture = nullptr;
   _buttons_down = 0;
+  _pointer = {};
   _axis_held.clear();
   _tree = nullptr;
   _tree_alive.reset();
@@ -165,10 +166,12 @@ Control* Gui::_control_at(Node* root, Vec2 point) const {
   return nullptr;
 }
 
-bool Gui::_deliver_pointer(Control* target, InputEvent& ev, bool& stopped) {
+bool Gui::_deliver_pointer(Control* target, InputEvent& ev, bool bubble_past_stop) {
   // From the target up through its parents, skipping those that ignore the pointer, until one
-  // takes the event or stops it.
+  // takes the event or stops it. Wheel steps go on past controls that stop but do not take
+  // them, so a scroll area scrolls wherever the pointer is over its content.
   Vec2 point = ev.position;
+  bool stopped = false;
   for (Control* c = target; c; c = c->parent_control()) {
     if (c->mouse_filter() == MouseFilter::IGNORE) continue;
     InputEvent local = ev;
@@ -177,11 +180,11 @@ bool Gui::_deliver_pointer(Control* target, InputEvent& ev, bool& stopped) {
     c->_gui_input(local);
     if (local.accepted) return true;
     if (c->mouse_filter() == MouseFilter::STOP) {
+      if (!bubble_past_stop) return true;
       stopped = true;
-      return true;
     }
   }
-  return false;
+  return stopped;
 }
 
 bool Gui::_pointer_input(Node* root, InputEvent& ev) {
@@ -196,22 +199,24 @@ bool Gui::_pointer_input(Node* root, InputEvent& ev) {
   InputEvent e = ev;
   e.position = ev.position * _window_scale;
   e.relative = ev.relative * _window_scale;
-  bool stopped = false;
   bool wheel = ev.type == InputEventType::MOUSE_BUTTON &&
                (ev.button == MouseButton::WHEEL_UP || ev.button == MouseButton::WHEEL_DOWN);
+  if (!wheel) _pointer = e.position;
   if (ev.type == InputEventType::MOUSE_MOTION) {
     if (Control* cap = _capture.get()) {
       // A drag belongs to the widget it started on, wherever the pointer goes.
       _set_hover(cap->has_global_point(e.position) ? cap : nullptr);
-      return _deliver_pointer(cap, e, stopped);
+      return _deliver_pointer(cap, e, false);
     }
     Control* target = _control_at(root, e.position);
     _set_hover(target);
-    return target && _deliver_pointer(target, e, stopped);
+    return target && _deliver_pointer(target, e, false);
   }
   if (wheel) {
+    // Wheel steps come without a position of their own: they act where the pointer last was.
+    e.position = _pointer;
     Control* target = _control_at(root, e.position);
-    return target && _deliver_pointer(target, e, stopped);
+    return target && _deliver_pointer(target, e, true);
   }
   Control* target = _capture.get();
   if (ev.pressed) {
@@ -225,7 +230,7 @@ bool Gui::_pointer_input(Node* root, InputEvent& ev) {
     if (!target) target = _control_at(root, e.position);
     _buttons_down = std::max(0, _buttons_down - 1);
   }
-  bool consumed = target && _deliver_pointer(target, e, stopped);
+  bool consumed = target && _deliver_pointer(target, e, false);
   if (!ev.pressed && _buttons_down == 0 && _capture) {
     _capture = nullptr;
     _set_hover(_control_at(root, e.position));

@@ -56,7 +56,7 @@ class Gui {
   Node* _root() const;
   Control* _control_at(Node* root, Vec2 point) const;
   bool _pointer_input(Node* root, InputEvent& event);
-  bool _deliver_pointer(Control* target, InputEvent& event, bool& stopped);
+  bool _deliver_pointer(Control* target, InputEvent& event, bool bubble_past_stop);
   void _set_hover(Control* c);
   bool _focus_input(InputEvent& event);
   bool _navigate(InputEvent& event);
@@ -70,6 +70,7 @@ class Gui {
   Handle<Control> _hover;
   Handle<Control> _capture;
   int _buttons_down = 0;
+  Vec2 _pointer;  // the last pointer position, in the layers' space
   std::map<std::string, bool> _axis_held;  // navigation actions held by a gamepad stick
 };
 
