@@ -16,12 +16,12 @@
 namespace engine {
 
 namespace {
+#ifndef __EMSCRIPTEN__
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
   return s;
 }
 
-#ifndef __EMSCRIPTEN__
 // The file of the best match for a pattern, and the family that fontconfig gave it.
 std::pair<std::string, std::string> match(const std::string& family) {
   FcPattern* pattern = family.empty() ? FcPatternCreate()

@@ -34,7 +34,7 @@ GlyphAtlas::Slot GlyphAtlas::add(int width, int height, const uint8_t* coverage,
     if (_place(_pages[i], w, h, x, y)) page_index = i;
   if (page_index < 0) {
     Page p;
-    p.image = Image(std::max(PAGE_SIZE, w), std::max(PAGE_SIZE, h), Color(1, 1, 1, 0));
+    p.image = Image(std::max(PAGE_SIDE, w), std::max(PAGE_SIDE, h), Color(1, 1, 1, 0));
     _pages.push_back(std::move(p));
     page_index = page_count() - 1;
     _place(_pages.back(), w, h, x, y);

@@ -18,7 +18,7 @@ class Texture;
 class GlyphAtlas {
  public:
   /// Side of a page in pixels (a glyph that is larger gets a page of its own size).
-  static constexpr int PAGE_SIZE = 1024;
+  static constexpr int PAGE_SIDE = 1024;
   /// Transparent pixels kept around every glyph.
   static constexpr int PADDING = 2;
 
