@@ -7,11 +7,13 @@ game=$1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# Runs the intro with an input file given as lines; the trace goes to $tmp/$1.jsonl.
+# Runs the intro for $2 seconds with an input file given as lines; the trace goes to
+# $tmp/$1.jsonl.
 run() {
-  local name=$1; shift
+  local name=$1 seconds=$2; shift 2
   printf '%s\n' "$@" > "$tmp/$name.txt"
-  "$game" --headless --seed=1 --quit-after=16.5 --input="$tmp/$name.txt" --trace="$tmp/$name.jsonl"
+  "$game" --headless --seed=1 --quit-after="$seconds" --input="$tmp/$name.txt" \
+    --trace="$tmp/$name.jsonl"
 }
 fail() { echo "$1"; cat "$tmp/$2.jsonl"; exit 1; }
 has() { grep -F -- "$2" "$tmp/$1.jsonl" | grep -qF -- "${3:-}"; }
@@ -19,7 +21,7 @@ time_of() {
   grep -F -- "$2" "$tmp/$1.jsonl" | grep -F -- "${3:-}" | head -1 | sed 's/^{"t":\([0-9.]*\).*/\1/'
 }
 
-run key '1.0 key Space down' '1.1 key Space up'
+run key 9 '1.0 key Space down' '1.1 key Space up'
 has key '"event":"intro_leave"' '"input"' || fail "a key did not skip the intro" key
 has key '"event":"intro_ball"' && fail "a ball was thrown after the skip" key
 has key '"event":"sound"' '"Smash' && fail "a title sound played after the skip" key
@@ -28,7 +30,7 @@ awk -v t="$t" 'BEGIN { exit !(t >= 1.45 && t <= 1.55) }' || fail "the menu did n
 [ "$(grep -cF '"event":"scene","name":"menu"' "$tmp/key.jsonl")" = 1 ] || fail "the menu opened twice" key
 
 # Nothing here is a press that skips: the intro runs its whole course.
-run calm '0.5 key A up' '1.0 mouse 300 200 move' '1.5 key LAlt down' '1.6 key Enter down' \
+run calm 15.2 '0.5 key A up' '1.0 mouse 300 200 move' '1.5 key LAlt down' '1.6 key Enter down' \
   '1.7 key Enter up' '1.8 key LAlt up'
 has calm '"event":"intro_leave"' '"input"' && fail "a release, motion or Alt+Enter skipped" calm
 has calm '"event":"intro_ball"' || fail "no ball without a skip" calm
@@ -36,7 +38,7 @@ has calm '"event":"sound"' '"SmashDeep"' || fail "no second title sound without 
 has calm '"event":"intro_leave"' '"time"' || fail "the intro did not end at 15 s" calm
 
 for press in '3.0 mouse 300 200 down wheeldown' '3.0 touch 300 200 down'; do
-  run other "$press"
+  run other 7 "$press"
   has other '"event":"intro_leave"' '"input"' || fail "'$press' did not skip" other
   has other '"event":"sound"' '"Smash' && fail "a title sound after '$press'" other
 done
