@@ -380,3 +380,27 @@ TEST_F(UiInput, WheelStepsScrollWhatLiesUnderThePointer) {
   EXPECT_DOUBLE_EQ(scroll->scroll(), scroll->step());
   EXPECT_EQ(scene->unhandled, 2);
 }
+
+TEST_F(UiInput, WindowPixelsMapToTheLayersAndTouchesOnWidgetsStayThere) {
+  Button* b = button("B", {200, 200, 100, 100});
+  int pressed = 0;
+  b->pressed.connect([&] { ++pressed; });
+  Gui::get().set_window_scale({2, 2});  // a high-density screen: two drawn pixels per window pixel
+  click({125, 125});
+  EXPECT_EQ(pressed, 1);
+  click({90, 90});
+  EXPECT_EQ(pressed, 1);
+  Gui::get().set_window_scale({1, 1});
+  // A touch on the button stays with the widgets (its mouse copy presses it); elsewhere the
+  // scene has it.
+  int before = scene->unhandled;
+  InputEvent touch;
+  touch.type = InputEventType::TOUCH;
+  touch.position = {250, 250};
+  touch.pressed = true;
+  send(touch);
+  EXPECT_EQ(scene->unhandled, before);
+  touch.position = {700, 500};
+  send(touch);
+  EXPECT_EQ(scene->unhandled, before + 1);
+}
