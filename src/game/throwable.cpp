@@ -126,24 +126,7 @@ void Throwable::_build(const std::string& prefab_name, const std::string& group,
                                      engine::Color(1.0, 0.0, 0.0, 1.0));
 
   const std::string folder = group == "Level" ? "level" : "player";
-  std::unique_ptr<engine::Sprite> sprite =
-      assets ? assets->sprite(folder, prefab_name) : std::make_unique<engine::Sprite>(prefab_name);
-  sprite->set_scale(sprite->scale() * Vec2(sx, sy));
-  sprite->set_modulate(Assets::to_color(member(member(comps, "sprite"), "color")));
-  std::string key = prefab_name;
-  if (!image.empty() && assets) {
-    // The seasonal picture is drawn as tall as the prefab's own, neither mirrored nor tinted.
-    Vec2 own = assets->image_size(folder, prefab_name);
-    Vec2 seasonal = assets->image_size(folder, image);
-    if (seasonal.y > 0.0) {
-      double h = own.y > 0.0 ? own.y * std::abs(sy) : seasonal.y * std::abs(sy);
-      sprite = assets->sprite(folder, image);
-      sprite->set_scale(sprite->scale() * (h / seasonal.y));
-      set_name(image);
-      key = image;
-    }
-  }
-  _sprite = add(std::move(sprite));
+  std::string key = _add_image(folder, prefab_name, image, {sx, sy}, member(comps, "sprite"));
 
   const Json& circle = member(comps, "circle");
   radius_px = num(circle, "radius", DEFAULT_RADIUS) * s * PPU;
@@ -152,6 +135,29 @@ void Throwable::_build(const std::string& prefab_name, const std::string& group,
 
   if (group == "Player") _fit_size(key);
   body_entered.connect(this, [this](engine::PhysicsBody2D* body) { _on_body_entered(body); });
+}
+
+std::string Throwable::_add_image(const std::string& folder, const std::string& prefab_name,
+                                  const std::string& image, Vec2 scale, const Json& sprite_data) {
+  const Assets* assets = Assets::instance();
+  std::unique_ptr<engine::Sprite> sprite =
+      assets ? assets->sprite(folder, prefab_name) : std::make_unique<engine::Sprite>(prefab_name);
+  sprite->set_scale(sprite->scale() * scale);
+  sprite->set_modulate(Assets::to_color(member(sprite_data, "color")));
+  std::string key = prefab_name;
+  // The seasonal picture is drawn as tall as the prefab's own, neither mirrored nor tinted. One
+  // that is missing (or has no height) leaves the prefab's own picture in place.
+  Vec2 seasonal = !image.empty() && assets ? assets->image_size(folder, image) : Vec2{};
+  if (seasonal.y > 0.0) {
+    Vec2 own = assets->image_size(folder, prefab_name);
+    double h = (own.y > 0.0 ? own.y : seasonal.y) * std::abs(scale.y);
+    sprite = assets->sprite(folder, image);
+    sprite->set_scale(sprite->scale() * (h / seasonal.y));
+    set_name(image);
+    key = image;
+  }
+  _sprite = add(std::move(sprite));
+  return key;
 }
 
 double Throwable::_visible_area(const std::string& key, const engine::Sprite* sprite) {

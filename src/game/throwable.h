@@ -85,6 +85,8 @@ class Throwable : public engine::RigidBody2D {
  private:
   Throwable();
   void _build(const std::string& prefab_name, const std::string& group, const std::string& image);
+  std::string _add_image(const std::string& folder, const std::string& prefab_name,
+                         const std::string& image, engine::Vec2 scale, const Json& sprite_data);
   void _fit_size(const std::string& key);
   std::vector<engine::PhysicsBody2D*> _overlapping() const;
   void _update_bounce();
