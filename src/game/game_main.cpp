@@ -3,8 +3,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/render/screen_layer.h"
 #include "game/assets.h"
 #include "game/audio_manager.h"
+#include "game/game_controller.h"
 #include "game/game_settings.h"
 #include "game/intro_manager.h"
 #include "game/localization.h"
@@ -24,6 +26,7 @@ std::unique_ptr<Localization> make_localization() {
 
 void start_services(engine::App& app) {
   add_default_bindings();
+  engine::ScreenLayer::set_base_size({UI_BASE_WIDTH, UI_BASE_HEIGHT});
   engine::Node* root = app.tree().root();
   root->add_child(std::make_unique<GameSettings>(GameSettings::default_data_dir() + "settings.cfg",
                                                  engine::program_args(),
@@ -35,10 +38,27 @@ void start_services(engine::App& app) {
   root->add_child(std::make_unique<SceneLoader>());
 }
 
+void register_scenes() {
+  SceneLoader::register_controller("IntroManager", [] { return std::make_unique<IntroManager>(); });
+  SceneLoader::register_controller("GameController", [] { return std::make_unique<GameController>(); });
+}
+
+GameScene first_scene(const std::vector<std::string>& args) {
+  GameScene scene = GameScene::INTRO;
+  for (const std::string& a : args) {
+    if (a == "--scene=intro") scene = GameScene::INTRO;
+    else if (a == "--scene=menu") scene = GameScene::MENU;
+    else if (a == "--scene=game") scene = GameScene::GAME;
+  }
+  return scene;
+}
+
 void start_game(engine::App& app) {
   start_services(app);
-  SceneLoader::register_controller("IntroManager", [] { return std::make_unique<IntroManager>(); });
-  SceneLoader::instance()->open_first_scene(GameScene::INTRO);
+  register_scenes();
+  GameScene scene = first_scene(engine::program_args());
+  GameSettings::instance()->game_scene = scene;
+  SceneLoader::instance()->open_first_scene(scene);
 }
 
 }  // namespace game

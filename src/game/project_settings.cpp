@@ -62,7 +62,8 @@ engine::AppConfig app_config() {
       "  --lang=de|en               language for this run (not saved until an option changes)\n"
       "  --players=Cat,Dog,...      the animals of the next match, in spawn order\n"
       "  --menu-state=N             menu page to open (0 main, 1 players, 2 levels, 3 options)\n"
-      "  --autoplay                 matches play themselves\n";
+      "  --autoplay                 matches play themselves\n"
+      "  --scene=intro|menu|game    opens this scene first (for testing)\n";
   return c;
 }
 

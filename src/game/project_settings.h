@@ -15,6 +15,9 @@ inline constexpr const char* GAME_VERSION = "0.1.0";
 /// The windowed size.
 inline constexpr int WINDOW_WIDTH = 1280;
 inline constexpr int WINDOW_HEIGHT = 720;
+/// The size the screen layers (displays, menus) are laid out for; they scale to the window.
+inline constexpr double UI_BASE_WIDTH = 1920.0;
+inline constexpr double UI_BASE_HEIGHT = 1080.0;
 /// Fixed physics steps per second.
 inline constexpr double PHYSICS_HZ = 60.0;
 /// World gravity in pixels per second squared, downward.

@@ -79,7 +79,7 @@ void SceneLoader::_enter_tree() {
 void SceneLoader::_process(double) {
   if (engine::Renderer* r = engine::Renderer::get()) {
     engine::Vec2 v = r->viewport_size();
-    if (v.x > 0 && v.y > 0) _fade->set_size(v);
+    if (v.x > 0 && v.y > 0) _fade->set_size(engine::ScreenLayer::layer_size(v));
   }
 }
 

@@ -48,6 +48,8 @@ Renderer* Renderer::install(App& app) {
   }
   g_owned = std::make_unique<Renderer>();
   g_installed = g_owned.get();
+  // Scenes lay themselves out before the first frame is drawn: give them the real size now.
+  g_installed->_viewport = app.window().drawable_size();
   auto shots = std::make_shared<ScreenshotTaker>(app.options().screenshots);
   app.add_draw_step([&app, shots] {
     Renderer* r = g_installed;
@@ -96,7 +98,8 @@ void Renderer::_visit(Node* node, const WalkState& parent) {
   if (auto* layer = dynamic_cast<ScreenLayer*>(node)) {
     if (!layer->visible()) return;
     s.list = _list_for(layer->layer());
-    s.base = Transform2D();
+    double k = ScreenLayer::content_scale(_viewport);
+    s.base = Transform2D::from_trs({}, 0.0, {k, k});
     s.clip = -1;
   }
   s.xf = s.base;

@@ -2,6 +2,9 @@
 // the camera does not move them, and higher layers draw above lower ones and above the world.
 #pragma once
 
+#include <algorithm>
+
+#include "engine/core/math.h"
 #include "engine/core/node.h"
 
 namespace engine {
@@ -15,11 +18,29 @@ class ScreenLayer : public Node {
   /// The layer's level; higher levels draw above. The world lies below every layer.
   int layer() const { return _layer; }
   void set_layer(int layer) { _layer = layer; }
+  /// The size the layers are laid out for (0 x 0: the viewport itself, unscaled). With a base
+  /// size, layers are scaled by content_scale so that the base fits the viewport, and their
+  /// space grows in the other direction (a wider screen gets more room to the sides).
+  static void set_base_size(Vec2 size) { _base_size() = size; }
+  static Vec2 base_size() { return _base_size(); }
+  /// Viewport pixels per layer pixel for a viewport size.
+  static double content_scale(Vec2 viewport) {
+    Vec2 b = _base_size();
+    if (b.x <= 0 || b.y <= 0 || viewport.x <= 0 || viewport.y <= 0) return 1.0;
+    return std::min(viewport.x / b.x, viewport.y / b.y);
+  }
+  /// The size of the layers' space for a viewport size.
+  static Vec2 layer_size(Vec2 viewport) { return viewport / content_scale(viewport); }
+
   /// Whether the layer draws at all.
   bool visible() const { return _visible; }
   void set_visible(bool visible) { _visible = visible; }
 
  private:
+  static Vec2& _base_size() {
+    static Vec2 size;
+    return size;
+  }
   int _layer;
   bool _visible = true;
 };
