@@ -10,6 +10,7 @@
 #include "game/game_settings.h"
 #include "game/intro_manager.h"
 #include "game/localization.h"
+#include "game/menu_controller.h"
 #include "game/project_settings.h"
 #include "game/scene_loader.h"
 
@@ -40,6 +41,7 @@ void start_services(engine::App& app) {
 
 void register_scenes() {
   SceneLoader::register_controller("IntroManager", [] { return std::make_unique<IntroManager>(); });
+  SceneLoader::register_controller("MenuController", [] { return std::make_unique<MenuController>(); });
   SceneLoader::register_controller("GameController", [] { return std::make_unique<GameController>(); });
 }
 
