@@ -11,6 +11,7 @@
 #include "engine/platform/paths.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/gui.h"
+#include "game/demos/level_shot_demo.h"
 #include "game/demos/render_demo.h"
 #include "game/demos/rig_demo.h"
 #include "game/demos/sky_demo.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   engine::AppConfig config = game::app_config();
   game::SkyDemo::size_window(args, config);  // --demo=sky:...:WxH opens the window at that size
   game::UiDemo::size_window(args, config);   // --demo=ui opens the window at 1920 x 1080
+  game::LevelShotDemo::size_window(args, config);  // --demo=levelshot:... at the picture's shape
   engine::App app(args, config);
   return app.run([](engine::App& a) {
     engine::PhysicsWorld::install(a.tree(), {0.0, game::WORLD_GRAVITY});  // steps with the tree
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
     if (game::SkyDemo::wants(a.options().demo)) return game::SkyDemo::open(a);  // one sky alone
     if (game::RigDemo::wants(a.options().demo)) return game::RigDemo::open(a);  // the figures
     if (game::ThrowDemo::wants(a.options().demo)) return game::ThrowDemo::open(a);  // a scripted throw
+    if (game::LevelShotDemo::wants(a.options().demo)) return game::LevelShotDemo::open(a);  // a level's still
     game::start_game(a);
     a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
   });
