@@ -21,7 +21,7 @@
 #include "game/project_settings.h"
 
 namespace {
-// Quits the program on Escape (the stand-in scene until the intro exists).
+// Quits a demo scene on Escape (the game itself quits from its menu).
 class QuitOnEscape : public engine::Node {
  public:
   QuitOnEscape() : Node("Main") {}
@@ -62,6 +62,5 @@ int main(int argc, char** argv) {
     if (game::ThrowDemo::wants(a.options().demo)) return game::ThrowDemo::open(a);  // a scripted throw
     if (game::LevelShotDemo::wants(a.options().demo)) return game::LevelShotDemo::open(a);  // a level's still
     game::start_game(a);
-    a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
   });
 }

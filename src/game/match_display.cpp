@@ -74,7 +74,7 @@ void MatchDisplay::_build_hud() {
   auto fire = UI::image_button("menu/icon", "FireButton", "", {218, 218});
   fire->set_name("FireButton");
   fire->set_focus_mode(engine::FocusMode::NONE);
-  fire->set_self_modulate(UI::ICON_PLATE);
+  if (auto* plate = fire->get_node_as<engine::Control>("Image")) plate->set_self_modulate(UI::ICON_PLATE);
   auto word = UI::caps_label("Button_Fire", 72);
   word->set_default_color(UI::ICON_NORMAL);
   word->set_mouse_filter(engine::MouseFilter::IGNORE);
@@ -95,7 +95,7 @@ void MatchDisplay::_build_hud() {
     if (GameController* g = game.get()) g->controls()->fire_end();
   });
 
-  auto pause = UI::icon_button("menu/icon", "Pause", "", 110);
+  auto pause = UI::icon_button("menu", "Pause", "", 110);  // a round icon
   pause->set_name("PauseButton");
   pause->set_focus_mode(engine::FocusMode::NONE);
   _pause = root->add(std::move(pause));

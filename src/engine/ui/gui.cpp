@@ -68,8 +68,11 @@ void Gui::install(App& app) {
   auto follow_window = [&app] {
     Gui& g = get();
     Vec2 drawable = app.window().drawable_size(), win = app.window().size();
-    if (drawable.x > 0 && drawable.y > 0) g.set_viewport_size(drawable);
-    if (win.x > 0 && win.y > 0 && drawable.x > 0) g.set_window_scale({drawable.x / win.x, drawable.y / win.y});
+    // Screen layers may be laid out for a base size and scaled to the viewport.
+    double k = ScreenLayer::content_scale(drawable);
+    if (drawable.x > 0 && drawable.y > 0) g.set_viewport_size(ScreenLayer::layer_size(drawable));
+    if (win.x > 0 && win.y > 0 && drawable.x > 0)
+      g.set_window_scale({drawable.x / win.x / k, drawable.y / win.y / k});
     g.check_focus();
   };
   follow_window();

@@ -48,7 +48,7 @@ CITY = [
 ]
 
 ISLAND = [
-    ("Palm3", island.palm, 330, 540, DECORATION, 0.45, 0.70),
+    ("Palm3", island.palm, 330, 540, DECORATION, 0.75, 0.90),
     ("IslandHut", island.hut, 180, 800, SMALL, 0.06, 0.30),
     ("IslandLighthouse", island.lighthouse, 170, 820, BIG, 0.20, 0.42),
     ("IslandBeachBar", island.beach_bar, 190, 800, SMALL, 0.06, 0.32),
