@@ -114,6 +114,17 @@ TEST(UiFont, OutlinesAreWiderThanTheirGlyphsAndUmlautsHaveGlyphs) {
   EXPECT_GT(face.glyph(U' ', 48).advance, 0.0);
 }
 
+TEST(UiFont, ScaledTextIsRasterisedNearTheSizeItShows) {
+  EXPECT_EQ(Font::raster_size(128, 1.0), 128);
+  EXPECT_EQ(Font::raster_size(128, 1.04), 128);  // a pulse keeps the glyphs
+  EXPECT_EQ(Font::raster_size(128, 0.95), 128);  // and so does a press
+  const int on_small_window = Font::raster_size(128, 1280.0 / 1920.0);
+  EXPECT_EQ(on_small_window, 90);                // 128 × 1.125^-3
+  EXPECT_EQ(Font::raster_size(128, 1280.0 / 1920.0 * 1.04), on_small_window);
+  EXPECT_EQ(Font::raster_size(24, 2.0), 49);     // 24 × 1.125^6
+  EXPECT_EQ(Font::raster_size(24, 0.0), 24);
+}
+
 TEST(UiFont, AtlasKeepsATransparentBorderAroundEveryGlyph) {
   GlyphAtlas atlas;
   std::vector<uint8_t> solid(40 * 30, 255);

@@ -103,27 +103,40 @@ void Font::prepare(const std::vector<PlacedGlyph>& glyphs, int size, int outline
   }
 }
 
+int Font::raster_size(int size, double screen_scale) {
+  // Text shown larger or smaller (scaled screen layers) is rasterised near the size it shows.
+  // The scale is rounded to steps of 12.5 %, so that a pulsing or pressed button keeps its
+  // glyphs and the atlas holds few sizes.
+  if (screen_scale <= 0.0 || size <= 0) return size;
+  double step = std::round(std::log(screen_scale) / std::log(RASTER_STEP));
+  if (step == 0.0) return size;
+  return std::max(1, static_cast<int>(std::lround(size * std::pow(RASTER_STEP, step))));
+}
+
 void Font::draw(Canvas& canvas, const std::vector<PlacedGlyph>& glyphs, Vec2 origin, int size,
                 Color color, int outline) const {
   const Transform2D& xf = canvas.transform();
-  bool snap = xf.x == Vec2(1, 0) && xf.y == Vec2(0, 1);
+  const int raster = raster_size(size, xf.x.length());
+  const int raster_outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * double(raster) / size))) : 0;
+  const double k = static_cast<double>(size) / raster;  // the layout's pixels per raster pixel
+  // Turned text cannot meet the screen's pixels; otherwise each glyph starts on a whole one.
+  const bool snap = xf.x.y == 0.0 && xf.y.x == 0.0;
+  const Transform2D to_local = snap ? xf.affine_inverse() : Transform2D();
   GlyphAtlas& atlas = _face->atlas();
-  prepare(glyphs, size, outline);
+  prepare(glyphs, raster, raster_outline);
   for (const PlacedGlyph& pg : glyphs) {
-    const Glyph& g = _face->glyph(pg.cp, size, outline);
+    const Glyph& g = _face->glyph(pg.cp, raster, raster_outline);
     if (g.page < 0) continue;
-    Vec2 p = origin + Vec2(pg.x, 0.0);
-    if (snap) {  // whole screen pixels: the glyph's texels land on the screen's pixels
-      Vec2 screen = xf.origin + p;
-      p = Vec2(std::round(screen.x), std::round(screen.y)) - xf.origin;
-    } else {
-      p = Vec2(std::round(p.x), std::round(p.y));
+    Vec2 p = origin + Vec2(pg.x, 0.0) + g.offset * k;
+    if (snap) {
+      Vec2 screen = xf.xform(p);
+      p = to_local.xform(Vec2(std::round(screen.x), std::round(screen.y)));
     }
     std::shared_ptr<Texture> tex = atlas.texture(g.page);
     Vec2 ts = tex->size();
     Rect2 uv(g.rect.position.x / ts.x, g.rect.position.y / ts.y, g.rect.size.x / ts.x,
              g.rect.size.y / ts.y);
-    canvas.draw_texture_rect(*tex, Rect2(p + g.offset, g.rect.size), uv, color);
+    canvas.draw_texture_rect(*tex, Rect2(p, g.rect.size * k), uv, color);
   }
 }
 

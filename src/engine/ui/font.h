@@ -23,6 +23,9 @@ struct PlacedGlyph {
 /// A font that labels draw with; variants with other letter spacing share the face.
 class Font {
  public:
+  /// The factor between neighbouring raster sizes of scaled text.
+  static constexpr double RASTER_STEP = 1.125;
+
   /// The font of a file (the face is opened once per path); null, with a warning, when the file
   /// cannot be read.
   static std::shared_ptr<Font> load(const std::string& path);
@@ -51,14 +54,18 @@ class Font {
   /// at pen position `x`, and returns the pen position after the last glyph's spacing.
   double layout(std::u32string_view line, int size, double x = 0.0,
                 std::vector<PlacedGlyph>* out = nullptr) const;
+  /// The pixel size that text of `size` is rasterised at when drawn `screen_scale` times as
+  /// large: the scale is rounded to whole steps of RASTER_STEP (1.0 within half a step).
+  static int raster_size(int size, double screen_scale);
   /// The width of one line of text.
   double width(std::u32string_view line, int size) const { return layout(line, size); }
   /// Rasterises the glyphs (and their outlines of width `outline`, when > 0) ahead of drawing,
   /// so that a frame updates each atlas page once.
   void prepare(const std::vector<PlacedGlyph>& glyphs, int size, int outline) const;
   /// Draws laid-out glyphs with their baseline starting at `origin`; `outline` > 0 draws their
-  /// outlines of that width instead of the glyphs. Glyphs are put on whole screen pixels when
-  /// the canvas is not turned or scaled, so text stays crisp.
+  /// outlines of that width instead of the glyphs. Glyphs are rasterised near the size they
+  /// show on screen and start on whole screen pixels unless the text is turned, so text stays
+  /// crisp on scaled layers.
   void draw(Canvas& canvas, const std::vector<PlacedGlyph>& glyphs, Vec2 origin, int size,
             Color color, int outline = 0) const;
 

@@ -25,14 +25,16 @@ class Gui {
   static Gui& get();
   /// Makes the Gui the widget stage of a tree's input pipeline.
   static void install(SceneTree& tree);
-  /// As install(tree) for the app's tree; also follows the window's size and pixel density.
+  /// As install(tree) for the app's tree; also follows the window's size, its pixel density and
+  /// the screen layers' content scale.
   static void install(App& app);
 
-  /// The size of the screen layers' space (the viewport) in pixels.
+  /// The size of the screen layers' space in pixels (the viewport, divided by the layers'
+  /// content scale when they are laid out for a base size).
   Vec2 viewport_size() const { return _viewport; }
   /// Sets the viewport size; top-level controls follow their anchors.
   void set_viewport_size(Vec2 size);
-  /// How many viewport pixels make one window pixel (pointer positions are window pixels).
+  /// How many layer pixels make one window pixel (pointer positions are window pixels).
   void set_window_scale(Vec2 scale) { _window_scale = scale; }
 
   /// Handles one event for the controls under `root`; true when a control consumed it.
