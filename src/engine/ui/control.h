@@ -50,7 +50,8 @@ class Control : public DrawNode {
   ~Control() override;
 
   // --- rectangle ---------------------------------------------------------------------------
-  /// Top-left corner in the parent's space (before pivot, scale and rotation).
+  /// Top-left corner in the parent's space (before pivot, scale and rotation). Node2D's own
+  /// position, the origin of the transform, follows from it, the pivot, scale and rotation.
   Vec2 position() const { return _rect_position; }
   /// Moves the control (its anchors stay; the offsets follow).
   void set_position(Vec2 p) override;

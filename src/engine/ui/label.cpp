@@ -94,8 +94,8 @@ void Label::_relayout() {
     while (from <= text.size()) {
       size_t lf = text.find(U'\n', from);
       std::u32string_view para(text.data() + from, (lf == std::u32string::npos ? text.size() : lf) - from);
-      if (_wrap) {
-        for (TextLine& l : wrap(*_font, para, _font_size, std::max(1.0, size().x))) _lines.push_back(std::move(l));
+      if (_wrap && size().x >= 1.0) {  // without a width yet, wrapping waits for one
+        for (TextLine& l : wrap(*_font, para, _font_size, size().x)) _lines.push_back(std::move(l));
       } else {
         TextLine line;
         line.width = _font->layout(para, _font_size, 0.0, &line.glyphs);
