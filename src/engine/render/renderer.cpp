@@ -57,6 +57,12 @@ Renderer* Renderer::install(App& app) {
     Vec2 size = app.window().drawable_size();
     Vec2 win = app.window().size();
     if (win.x > 0 && win.y > 0) r->set_window_scale({size.x / win.x, size.y / win.y});
+    // Nobody sees a headless frame: draw only the ones a screenshot asks for (software GL is
+    // slow, and the harness runs whole matches).
+    if (app.window().is_headless() && !shots->any_due(app.tree().time()) && !r->draws_headless()) {
+      r->_viewport = size;
+      return;
+    }
     r->render(app.tree().root(), size);
     shots->capture_due(app.tree().time(), size);
   });

@@ -49,6 +49,10 @@ class Renderer {
   /// Draws the tree under `root` into an offscreen target.
   void render_to(Node* root, RenderTarget& target);
 
+  /// Whether headless runs draw every frame (benchmarks) or only the frames of screenshots.
+  bool draws_headless() const { return _draw_headless; }
+  void set_draws_headless(bool on) { _draw_headless = on; }
+
   /// The size of the last frame's viewport in pixels.
   Vec2 viewport_size() const { return _viewport; }
   /// The camera that shows the world (null: the world's origin at the top-left, zoom 1).
@@ -101,6 +105,7 @@ class Renderer {
   Canvas _canvas;
   Color _clear{0.0, 0.0, 0.0, 1.0};
   Vec2 _viewport;
+  bool _draw_headless = false;
   Vec2 _window_scale{1.0, 1.0};
   Node* _root = nullptr;
   std::vector<std::unique_ptr<CanvasList>> _lists;  // sorted by level; the world comes first

@@ -20,6 +20,10 @@ class ScreenshotTaker {
   /// After a frame has been drawn into the bound framebuffer (of this size), writes every
   /// request whose time has come.
   void capture_due(double game_time, Vec2 size);
+  /// Whether a request's time has come at this game time.
+  bool any_due(double game_time) const {
+    return !_requests.empty() && _requests.front().second <= game_time + 1e-9;
+  }
   /// Requests not yet written.
   size_t pending() const { return _requests.size(); }
 
