@@ -3,6 +3,7 @@
 #include "game/license_view.h"
 
 #include <fstream>
+#include <regex>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -120,6 +121,37 @@ std::string LicenseView::game_license_text(const std::string& path) {
   return text.str();
 }
 
+namespace {
+// Whether a line stands on its own rather than continuing the one above.
+bool starts_own_line(const std::string& line) {
+  static const std::regex list_item(R"(^\s*(\d+[.)]|[a-z][.)]|\([0-9a-zA-Z]+\)|[-*o\x95]|\xe2\x80\xa2)\s)");
+  return line.rfind("    ", 0) == 0 || line.rfind("---", 0) == 0 || line.rfind("===", 0) == 0 ||
+         std::regex_search(line, list_item);
+}
+
+bool blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+}  // namespace
+
+std::string LicenseView::reflow(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::string out;
+  bool joinable = false;  // whether the last line written may take the next one
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::string& line = lines[i];
+    if (joinable && !blank(line) && !starts_own_line(line)) {
+      out += " " + line.substr(line.find_first_not_of(" \t"));
+      continue;
+    }
+    if (i > 0) out += "\n";
+    out += line;
+    joinable = !blank(line) && line.rfind("    ", 0) != 0 && line.rfind("---", 0) != 0 && line.rfind("===", 0) != 0;
+  }
+  if (!text.empty() && text.back() == '\n') out += "\n";
+  return out;
+}
+
 std::string LicenseView::game_heading(const std::string& version) { return "Wimmel Pottz! " + version; }
 
 LicenseView::LicenseView() : Control("LicenseView") {}
@@ -222,7 +254,7 @@ std::unique_ptr<engine::Control> LicenseView::_column(int index, const std::stri
   text->set_font_size(BODY_SIZE);
   text->set_font_color(BODY_COLOR);
   text->set_autowrap(true);
-  text->set_text(body);
+  text->set_text(reflow(body));
   text->set_mouse_filter(engine::MouseFilter::IGNORE);
   _body[index] = area->add(std::move(text));
   _scroll[index] = column->add(std::move(area));

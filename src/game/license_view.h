@@ -78,6 +78,10 @@ class LicenseView : public engine::Control {
   static std::string game_license_text(const std::string& path);
   /// The right column's heading for a version string.
   static std::string game_heading(const std::string& version);
+  /// A text as the columns show it: lines that the source broke only to keep them short are
+  /// joined, so the column wraps them at its own width. Blank lines, list items, lines indented
+  /// by four or more spaces (the credits) and separator lines stay as they are.
+  static std::string reflow(const std::string& text);
 
   /// The Back button, the two scroll areas and their bodies.
   engine::Button* back_button() const { return _back; }

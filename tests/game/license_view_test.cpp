@@ -55,6 +55,24 @@ TEST(LicenseText, GameColumnAndItsFallbacks) {
   EXPECT_NE(LicenseView::platform_license_text(missing).find("(no/such/licenses.json missing)"), std::string::npos);
 }
 
+TEST(LicenseText, ShortLinesOfAParagraphAreJoinedForTheColumn) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const std::vector<Case> cases{
+      {"Permission is hereby granted,\nfree of charge.\n\nNext part\nof it.\n",
+       "Permission is hereby granted, free of charge.\n\nNext part of it.\n"},
+      {"1. The origin must not\n   be misrepresented.\n2. Altered versions\n   must be marked.",
+       "1. The origin must not be misrepresented.\n2. Altered versions must be marked."},
+      {"Box2D\n    \u00a9 Erin Catto\n    \u00a9 Mikko Mononen\n    License: Expat\n",
+       "Box2D\n    \u00a9 Erin Catto\n    \u00a9 Mikko Mononen\n    License: Expat\n"},
+      {"\n----- Expat -----\n\nText\nmore", "\n----- Expat -----\n\nText more"},
+      {"Items:\n- one\n- two\n  continued", "Items:\n- one\n- two continued"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LicenseView::reflow(c.in), c.out) << c.in;
+}
+
 TEST(LicenseData, TheBuildCollectedThePlatformAndTheComponents) {
   LicenseData data = LicenseData::load(LicenseData::default_path());
   EXPECT_EQ(data.platform_name, "SDL");
