@@ -7,7 +7,10 @@
 find_program(WIMMEL_PYTHON3 python3 REQUIRED)
 
 set(WIMMEL_HOME_URL "/" CACHE STRING "Where the web build's quit leads when the page has no quit function")
-target_compile_definitions(game PRIVATE "WIMMEL_HOME_URL=\"${WIMMEL_HOME_URL}\"")
+# As a C++ string literal (the game escapes it once more for JavaScript).
+string(REPLACE "\\" "\\\\" _home_literal "${WIMMEL_HOME_URL}")
+string(REPLACE "\"" "\\\"" _home_literal "${_home_literal}")
+target_compile_definitions(game PRIVATE "WIMMEL_HOME_URL=\"${_home_literal}\"")
 
 if(EMSCRIPTEN)
   set(_licenses_target web)
