@@ -2,6 +2,7 @@
 #include "game/game_controller.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/node_2d.h"
 #include "engine/core/random.h"
@@ -30,6 +31,23 @@ constexpr uint32_t WORLD_LAYER = 1;
 bool autoplay() {
   const auto& args = engine::program_args();
   return std::find(args.begin(), args.end(), "--autoplay") != args.end();
+}
+
+// "--matches=N": self-playing runs end after N matches (0: never).
+int match_limit() {
+  int limit = 0;
+  for (const std::string& a : engine::program_args())
+    if (a.rfind("--matches=", 0) == 0) limit = std::atoi(a.c_str() + 10);
+  return limit;
+}
+
+int g_matches_ended = 0;
+
+// Counts an ended match; true when a self-playing run has played all it was asked to.
+bool last_match_played() {
+  ++g_matches_ended;
+  int limit = match_limit();
+  return autoplay() && limit > 0 && g_matches_ended >= limit;
 }
 
 double view_width() {
@@ -213,7 +231,9 @@ engine::Task GameController::_end_of_match() {
   co_await engine::wait(END_MENU_SECONDS);
   if ((audio = AudioManager::instance())) audio->change_music_volume(settings->volume());
   _display->show_end_menu();
-  if (autoplay()) {
+  if (last_match_played()) {
+    tree()->quit(0);
+  } else if (autoplay()) {
     tree()->create_delay(AUTOPLAY_RESTART_SECONDS, engine::DelayMode::PAUSABLE, this,
                          [this] { restart_game(); });
   }
@@ -231,7 +251,9 @@ engine::Task GameController::_no_winner() {
   engine::Trace::event("draw");
   co_await engine::wait(END_MENU_SECONDS);
   _display->show_end_menu();
-  if (autoplay()) {
+  if (last_match_played()) {
+    tree()->quit(0);
+  } else if (autoplay()) {
     co_await engine::wait(AUTOPLAY_RESTART_SECONDS);
     restart_game();
   }

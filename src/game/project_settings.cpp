@@ -63,6 +63,7 @@ engine::AppConfig app_config() {
       "  --players=Cat,Dog,...      the animals of the next match, in spawn order\n"
       "  --menu-state=N             menu page to open (0 main, 1 players, 2 levels, 3 options)\n"
       "  --autoplay                 matches play themselves\n"
+      "  --matches=N                with --autoplay: quit after N matches\n"
       "  --scene=intro|menu|game    opens this scene first (for testing)\n";
   return c;
 }
