@@ -168,7 +168,8 @@ engine::Task GameController::_turn_change() {
   Player* player = _active[static_cast<size_t>(_turn_index)].get();
   _turn_player = player;
   _display->show_card(player);
-  engine::Trace::event("turn", {{"player", player->type_name}});
+  engine::Vec2 at = player->global_position();
+  engine::Trace::event("turn", {{"player", player->type_name}, {"x", at.x}, {"y", at.y}});
   if (_active.size() == 1) {
     start(_end_of_match());
     co_return;
