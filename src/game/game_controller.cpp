@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/core/node_2d.h"
 #include "engine/core/random.h"
@@ -12,6 +13,9 @@
 #include "engine/physics/static_body_2d.h"
 #include "engine/platform/options.h"
 #include "engine/render/camera_2d.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 #include "game/audio_manager.h"
 #include "game/character_rig.h"
 #include "game/effects.h"
@@ -50,6 +54,22 @@ bool last_match_played() {
   return autoplay() && limit > 0 && g_matches_ended >= limit;
 }
 
+// The colour at the top of the sky's backmost picture: what a shaken camera shows beyond it.
+std::optional<engine::Color> sky_top_color(engine::Node* sky) {
+  engine::Sprite* back = nullptr;
+  std::vector<engine::Node*> stack{sky};
+  while (!stack.empty()) {
+    engine::Node* n = stack.back();
+    stack.pop_back();
+    if (auto* s = dynamic_cast<engine::Sprite*>(n); s && s->texture() && s->texture()->width() > 0)
+      if (!back || s->effective_z() < back->effective_z()) back = s;
+    for (const auto& c : n->children()) stack.push_back(c.get());
+  }
+  if (!back) return std::nullopt;
+  const engine::Image& img = back->texture()->image();
+  return img.pixel(img.width() / 2, 0).with_alpha(1.0);
+}
+
 double view_width() {
   engine::Vec2 v = view_size();
   return LevelBuilder::VIEW_HEIGHT_PX * v.x / v.y;
@@ -83,7 +103,8 @@ void GameController::_set_up() {
   auto world = std::make_unique<engine::Node2D>("World");
   world->set_process_mode(engine::ProcessMode::PAUSABLE);
   _world = add(std::move(world));
-  _world->add_child(Skybox::create(settings->game_level(), width, Skybox::Mode::GAME));
+  engine::Node* sky = _world->add_child(Skybox::create(settings->game_level(), width, Skybox::Mode::GAME));
+  if (auto top = sky_top_color(sky); top && engine::Renderer::get()) engine::Renderer::get()->set_clear_color(*top);
   auto* level = _world->add(std::make_unique<LevelBuilder>("Level"));
   level->build(viewport);
   _scaling_factor = level->scaling_factor;

@@ -108,6 +108,8 @@ void MatchDisplay::_build_hud() {
   auto band = plain("BannerBand");
   band->set_anchor(engine::Side::LEFT, 0.0);
   band->set_anchor(engine::Side::RIGHT, 1.0);
+  band->set_offset(engine::Side::LEFT, 0);
+  band->set_offset(engine::Side::RIGHT, 0);
   band->set_offset(engine::Side::TOP, 170);
   band->set_offset(engine::Side::BOTTOM, 450);
   auto* band_raw = root->add(std::move(band));
