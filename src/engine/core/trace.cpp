@@ -2,12 +2,14 @@
 #include "engine/core/trace.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 
 namespace {
 std::FILE* g_file = nullptr;
 double g_time = 0.0;
+Trace::Listener g_listener;
 }  // namespace
 
 bool Trace::open(const std::string& path) {
@@ -40,7 +42,10 @@ std::string Trace::format(double t, std::string_view name, const nlohmann::order
   return line.substr(0, start) + buf + line.substr(end);
 }
 
+void Trace::set_listener(Listener listener) { g_listener = std::move(listener); }
+
 void Trace::event(std::string_view name, const nlohmann::ordered_json& fields) {
+  if (g_listener) g_listener(g_time, name, fields);
   if (!g_file) return;
   std::string line = format(g_time, name, fields);
   std::fwrite(line.data(), 1, line.size(), g_file);
