@@ -1,8 +1,9 @@
-// The program: the shell, the game's bindings and, until the scenes arrive, a root that quits on
-// Escape.
+// The program: the shell, the game's bindings, the demo scenes (which quit on Escape) and, on a
+// machine without a display, the console's self-playing matches.
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/node.h"
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
@@ -17,6 +18,7 @@
 #include "game/demos/sky_demo.h"
 #include "game/demos/throw_demo.h"
 #include "game/demos/ui_demo.h"
+#include "game/console_mode.h"
 #include "game/game_main.h"
 #include "game/project_settings.h"
 
@@ -38,15 +40,22 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   // Game files are found relative to the data root (the source tree, or the installed share/).
   engine::enter_data_root("assets/i18n/en.po", WIMMEL_SOURCE_DIR);
+  // With nothing to open a window on, the game still shows itself at work, in lines of text.
+  const bool console = game::ConsoleMode::wanted(args);
+  if (console) {
+    engine::print_line(game::ConsoleMode::NOTICE);
+    args = game::ConsoleMode::arguments(args);
+  }
   engine::AppConfig config = game::app_config();
   game::SkyDemo::size_window(args, config);  // --demo=sky:...:WxH opens the window at that size
   game::UiDemo::size_window(args, config);   // --demo=ui opens the window at 1920 x 1080
   game::LevelShotDemo::size_window(args, config);  // --demo=levelshot:... at the picture's shape
   engine::App app(args, config);
-  return app.run([](engine::App& a) {
+  return app.run([console](engine::App& a) {
     engine::PhysicsWorld::install(a.tree(), {0.0, game::WORLD_GRAVITY});  // steps with the tree
     engine::Gui::install(a);  // the widgets' input stage; it follows the window before drawing
     engine::Renderer::install(a);
+    if (console) game::ConsoleMode::install(a);
     if (a.options().demo == "render") {  // the renderer's demo scene instead of the game
       a.tree().root()->add_child(game::RenderDemo::create());
       a.tree().root()->add_child(std::make_unique<QuitOnEscape>());
