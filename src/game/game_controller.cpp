@@ -18,6 +18,7 @@
 #include "engine/render/texture.h"
 #include "game/audio_manager.h"
 #include "game/character_rig.h"
+#include "game/debug_shapes.h"
 #include "game/effects.h"
 #include "game/game_settings.h"
 #include "game/level_builder.h"
@@ -109,6 +110,9 @@ void GameController::_set_up() {
   level->build(viewport);
   _scaling_factor = level->scaling_factor;
   _add_boundaries(width);
+  const auto& args = engine::program_args();
+  if (std::find(args.begin(), args.end(), "--debug-shapes") != args.end())
+    _world->add_child(std::make_unique<DebugShapes>(_world, level->player_positions));
 
   auto controls = std::make_unique<PlayerControls>();
   controls->game = this;

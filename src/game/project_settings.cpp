@@ -64,6 +64,7 @@ engine::AppConfig app_config() {
       "  --menu-state=N             menu page to open (0 main, 1 players, 2 levels, 3 options)\n"
       "  --autoplay                 matches play themselves\n"
       "  --matches=N                with --autoplay: quit after N matches\n"
+      "  --debug-shapes             outlines the buildings' collision shapes and spawn points\n"
       "  --scene=intro|menu|game    opens this scene first (for testing)\n";
   return c;
 }
