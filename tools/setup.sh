@@ -11,7 +11,7 @@ PACKAGES=(
   libfreetype-dev libfontconfig-dev libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0
   librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth sox
+  xvfb xauth sox desktop-file-utils
 )
 # Node.js may come from elsewhere than Debian (with its own npm): only ask for it when absent.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
