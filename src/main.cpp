@@ -1,5 +1,6 @@
 // The program: the shell, the game's bindings, the demo scenes (which quit on Escape) and, on a
 // machine without a display, the console's self-playing matches.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,28 @@ class QuitOnEscape : public engine::Node {
     }
   }
 };
+
+// Options that name a file of the player's; the program moves to its data root before it reads
+// them, so a relative name is made absolute against the folder it was started from.
+constexpr const char* FILE_OPTIONS[] = {"--screenshot=", "--trace=", "--input=", "--bench-frames="};
+
+void anchor_file_options(std::vector<std::string>& args) {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  if (ec) return;
+  for (std::string& a : args) {
+    for (const char* opt : FILE_OPTIONS) {
+      std::string prefix(opt);
+      if (a.rfind(prefix, 0) != 0 || a.size() == prefix.size() || a[prefix.size()] == '/') continue;
+      a = prefix + (here / a.substr(prefix.size())).string();
+    }
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  anchor_file_options(args);
   // Game files are found relative to the data root (the source tree, or the installed share/).
   engine::enter_data_root("assets/i18n/en.po", WIMMEL_SOURCE_DIR);
   // With nothing to open a window on, the game still shows itself at work, in lines of text.

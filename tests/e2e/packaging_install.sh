@@ -72,6 +72,13 @@ grep -q '"event":"scene","name":"game"' "$tmp/installed.jsonl" || fail "the inst
 [ -s "$tmp/installed.png" ] || fail "the installed game made no screenshot"
 cmp -s "$tmp/built.png" "$tmp/installed.png" || fail "the installed game draws another picture than the build's"
 
+# Files named on the command line are the player's: relative names start from where the game
+# was started, not from its data folder.
+mkdir -p "$tmp/here"
+(cd "$tmp/here" && "$prefix/bin/wimmelpottz" --headless --quit-after=1.1 --screenshot=shot.png@1 \
+  --trace=t.jsonl > /dev/null 2>&1) || fail "the installed game failed with relative file names"
+[ -s "$tmp/here/shot.png" ] && [ -s "$tmp/here/t.jsonl" ] || fail "relative file names were not taken from where the game started"
+
 # The licence screen's data and the game's licence come from the prefix too.
 cmp -s "$build/imported/licenses.json" "$data/imported/licenses.json" || fail "licence data differs"
 cmp -s "$src/LICENSE" "$data/LICENSE" || fail "LICENSE differs"
