@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line for players: --version prints the version the build was made as, and --help
-# gives every option that the program reads (the game's and the harness's) one line of its own.
+# gives every option that the program reads (the game's and the harness's) one line of its own;
+# the README explains each of them.
 set -euo pipefail
 game=$1
 fail() { echo "FAIL: $*"; exit 1; }
@@ -23,4 +24,8 @@ done
 while read -r line; do
   [ "$(awk '{ print NF }' <<< "$line")" -ge 3 ] || fail "option line without a meaning: $line"
 done < <(grep -E '^  --' <<< "$help")
+# The README's table of options keeps up with the program.
+for opt in $(grep -oE '^  --[a-z][a-z0-9-]*' <<< "$help"); do
+  grep -qF -- "\`$opt" README.md || fail "README.md does not explain $opt"
+done
 echo ok
