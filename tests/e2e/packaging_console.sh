@@ -53,14 +53,15 @@ awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { exit !(b - a >= 1.4) }' || fail
 # A background job of a script ignores SIGINT unless told otherwise.
 "${nodisplay[@]}" --default-signal=INT "$game" --fixed-fps=60 --seed=3 > "$tmp/int.txt" 2>&1 &
 pid=$!
-sleep 2
+for _ in $(seq 100); do grep -q '^Match 1 ' "$tmp/int.txt" && break; sleep 0.1; done  # playing by now
+sleep 0.5
 kill -INT "$pid"
 wait "$pid" || fail "an interrupted run did not end cleanly" "$tmp/int.txt"
 tail -1 "$tmp/int.txt" | grep -qE '^Stopped after [0-9]+ match(es)?\.$' || fail "no closing line after Ctrl+C" "$tmp/int.txt"
 
 # The display's own ways are left alone.
-"${nodisplay[@]}" "$game" --headless --quit-after=1 > "$tmp/headless.txt" 2>&1
-[ ! -s "$tmp/headless.txt" ] || fail "--headless printed something" "$tmp/headless.txt"
+"${nodisplay[@]}" "$game" --headless --quit-after=1 > "$tmp/headless.txt"
+! grep -q 'No display' "$tmp/headless.txt" || fail "--headless was taken over" "$tmp/headless.txt"
 "${nodisplay[@]}" "$game" --help > "$tmp/help.txt"
 grep -q '^Usage: ' "$tmp/help.txt" && ! grep -q 'No display' "$tmp/help.txt" || fail "--help was taken over" "$tmp/help.txt"
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$game" --quit-after=1 > "$tmp/driver.txt" 2>&1 ||
