@@ -30,10 +30,12 @@ bool has_arg(const std::vector<std::string>& args, std::string_view wanted) {
   return false;
 }
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 bool env_set(const char* name) {
   const char* v = std::getenv(name);
   return v && *v;
 }
+#endif
 
 std::string text_field(const Json& fields, const char* key) {
   auto it = fields.find(key);
