@@ -38,7 +38,7 @@ class QuitOnEscape : public engine::Node {
 
 // Options that name a file of the player's; the program moves to its data root before it reads
 // them, so a relative name is made absolute against the folder it was started from.
-constexpr const char* FILE_OPTIONS[] = {"--screenshot=", "--trace=", "--input=", "--bench-frames="};
+constexpr const char* FILE_OPTIONS[] = {"--screenshot=", "--trace=", "--input="};
 
 void anchor_file_options(std::vector<std::string>& args) {
   std::error_code ec;
