@@ -57,7 +57,9 @@ args=(--headless --seed=3 --scene=game --autoplay --quit-after=2.1)
 (cd "$tmp" && "$game" "${args[@]}" --screenshot="$tmp/built.png@2" > /dev/null)
 run_installed=(env -C / "$prefix/bin/wimmelpottz" "${args[@]}" --screenshot="$tmp/installed.png@2"
                --trace="$tmp/installed.jsonl")
-if [ "$(id -u)" -eq 0 ] && unshare -m --propagation private true 2>/dev/null; then
+mkdir -p "$tmp/probe"
+if [ "$(id -u)" -eq 0 ] &&
+   unshare -m --propagation private sh -c 'mount -t tmpfs none "$0"' "$tmp/probe" 2>/dev/null; then
   # The source tree (and the build inside it) are out of sight for this run.
   unshare -m --propagation private sh -c 'mount -t tmpfs none "$0" && exec "$@"' "$src" \
     "${run_installed[@]}" > "$tmp/installed.out" 2>&1 || { cat "$tmp/installed.out"; fail "the installed game failed"; }
