@@ -54,7 +54,10 @@ std::string ResourcePaths::resolve(const std::string& relative) {
 std::string ResourcePaths::import_dir() {
   static const std::string dir = [] {
     std::string exe = executable_dir();
+    // Beside the program (a build tree), then in the data root (an installed game, which is
+    // the working directory), and only then the tree the program was built in.
     if (!exe.empty() && file_exists(fs::path(exe) / "imported")) return (fs::path(exe) / "imported").string();
+    if (file_exists("imported")) return std::string("imported");
     if (file_exists(WIMMEL_IMPORT_DIR)) return std::string(WIMMEL_IMPORT_DIR);
     return std::string("imported");
   }();
