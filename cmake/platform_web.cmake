@@ -68,6 +68,10 @@ set(WIMMEL_WEB_PACKAGE
 # The page's own files (web/), copied next to wimmelpottz.js.
 set(WIMMEL_WEB_PAGE_FILES index.html wimmel_page.js wimmel_page.css)
 
+# A build to look for faults in (tools/web/build.sh --debug): function names in the stacks, the
+# runtime's checks of calls, memory and GL use, and wasm traps named in the console.
+option(WIMMEL_WEB_DEBUG "Web build with function names and the runtime's checks" OFF)
+
 function(_wimmel_web_program)
   if(NOT TARGET wimmelpottz)
     return()
@@ -77,6 +81,10 @@ function(_wimmel_web_program)
     -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency']"
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+  if(WIMMEL_WEB_DEBUG)
+    list(APPEND opts --profiling-funcs -sASSERTIONS=2 -sGL_ASSERTIONS=1 -sSAFE_HEAP=1
+         -sSTACK_OVERFLOW_CHECK=2)
+  endif()
   set(packaged)
   # A packaged folder that appears later (scenes/ before its first file, say) reconfigures.
   file(GLOB _top_level CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/*")

@@ -17,6 +17,12 @@ case "${WIMMEL_WEB:-}" in
       exit 77
     fi ;;
 esac
+# One build or test of build/web at a time: the suite may run this while someone builds by hand,
+# and a relink under a running test would hand it half-written files.
+mkdir -p build
+exec 9>build/.web.lock
+flock 9
+export WIMMEL_WEB_LOCK_HELD=1
 if ! tools/web/build.sh; then
   echo "error: the web build failed (above); WIMMEL_WEB=0 skips the browser test" >&2
   exit 1
