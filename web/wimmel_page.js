@@ -20,6 +20,7 @@
     frames: 0,        // frames the game has run
     drawSteps: 0,     // drawing steps the game has (0 until a renderer exists)
     persisted: 0,     // completed writes of the data folder to IndexedDB
+    events: {},       // the game's trace events so far, counted by name ("turn", "win", ...)
     errors: [],       // what went wrong, for the failure screen and the browser test
   };
   window.wimmelPage = page;
@@ -212,6 +213,10 @@
         setState('running');
         console.info('Wimmel Pottz! is running');
       }
+    },
+    // Called by the game for each of its trace events, with the event's name.
+    onGameEvent(name) {
+      page.events[name] = (page.events[name] || 0) + 1;
     },
     // Called when the program ends by itself: after its own quit the page takes over as on
     // quit; any other exit code is a failure.

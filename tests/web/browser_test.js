@@ -1,8 +1,9 @@
 // The browser test of the web build: serves build/web/ on 127.0.0.1, opens it in the system's
 // Chromium (headless, WebGL 2 through SwiftShader) driven by playwright-core, and checks that the
-// game starts and keeps running, takes key presses, fills and follows the window, keeps its data
-// folder in IndexedDB across a reload and hands over to the page when it quits, with no page
-// errors and no request leaving this machine. Screenshots go to build/web-test/.
+// game starts and keeps running, draws its intro and, after a key press, its menu, draws the demo
+// scenes, keeps a self-playing match going from turn to turn, fills and follows the window, keeps
+// its data folder in IndexedDB across a reload and hands over to the page when it quits, with no
+// page errors and no request leaving this machine. Screenshots go to build/web-test/.
 // Usage: node --test tests/web/browser_test.js   (tests/web/run.sh builds first)
 'use strict';
 
@@ -14,52 +15,39 @@ const { after, before, describe, it } = require('node:test');
 
 const { decodePng } = require('./png');
 const { serve } = require('./static_server');
+const { CHROMIUM_ARGS, changedShare, findChromium, litShare, loadPlaywright } =
+  require('./browser_helpers');
 
 const REPO = path.resolve(__dirname, '..', '..');
 const BUILD = process.env.WIMMEL_WEB_BUILD || path.join(REPO, 'build', 'web');
 const OUT = path.join(REPO, 'build', 'web-test');
 const DATA_DIR = '/home/web_user/.local/share/wimmelpottz';
 const START_TIMEOUT_MS = 180000;
-// What the build holds decides what its pages must show.
-const HAS_FIRST_SCENE = fs.existsSync(path.join(REPO, 'src', 'game', 'intro_manager.h'));
-const HAS_AUDIO = fs.existsSync(path.join(REPO, 'src', 'engine', 'audio'));
-const HAS_RENDER_DEMO = fs.existsSync(path.join(REPO, 'src', 'game', 'demos', 'render_demo.h'));
+// A self-playing turn takes about ten seconds; SwiftShader on a busy machine may halve the pace.
+const MATCH_TIMEOUT_MS = 150000;
+// A drawn scene of the game lights nearly all of the window (its skies are never black).
+const LIT = 0.5;
 
-function loadPlaywright() {
-  const local = path.join(REPO, 'build', 'web-deps', 'npm', 'node_modules', 'playwright-core');
-  return require(fs.existsSync(local) ? local : 'playwright-core');
+/** Takes a screenshot into build/web-test/ and returns it decoded. */
+async function shot(page, name) {
+  const file = path.join(OUT, `${name}.png`);
+  await page.screenshot({ path: file });
+  console.log(`screenshot: ${path.relative(REPO, file)}`);
+  return decodePng(fs.readFileSync(file));
 }
 
-/** The Chromium to drive: $CHROMIUM, or the first chromium-like program on PATH. */
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-      const file = path.join(dir, name);
-      try {
-        fs.accessSync(file, fs.constants.X_OK);
-        return file;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error('No Chromium on PATH (install Debian\'s chromium, or set CHROMIUM)');
+/** Asserts that a screenshot shows a drawn scene, not a black or mostly black canvas. */
+function assertDrawn(png, what) {
+  const share = litShare(png);
+  assert.ok(share > LIT, `${what}: the canvas is black (${(share * 100).toFixed(2)} % lit)`);
 }
 
-/** Share of the pixels of a screenshot that are clearly not black. */
-function litShare(png) {
-  const { width, height, channels, pixels } = png;
-  let lit = 0, total = 0;
-  for (let y = 0; y < height; y += 2) {
-    for (let x = 0; x < width; x += 2) {
-      const i = (y * width + x) * channels;
-      if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 48) lit++;
-      total++;
-    }
-  }
-  return total ? lit / total : 0;
-}
+/** How often the game has traced the named event so far. */
+const eventCount = (page, name) => page.evaluate((n) => window.wimmelPage.events[n] || 0, name);
+/** Waits until the game has traced the named event at least `count` times. */
+const waitForEvent = (page, name, count, timeout = START_TIMEOUT_MS) =>
+  page.waitForFunction(([n, c]) => (window.wimmelPage.events[n] || 0) >= c, [name, count],
+                       { timeout, polling: 100 });
 
 describe('web build in Chromium', () => {
   let server, context, page, base;
@@ -84,11 +72,7 @@ describe('web build in Chromium', () => {
       executablePath: findChromium(),
       headless: true,
       viewport: { width: 1280, height: 720 },
-      args: [
-        '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync',
-        '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-      ],
+      args: CHROMIUM_ARGS,
     });
     page = context.pages()[0] || (await context.newPage());
     page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
@@ -117,53 +101,73 @@ describe('web build in Chromium', () => {
     assert.deepEqual(problems, []);
   });
 
-  it('takes a key press and draws the game', async () => {
-    await page.keyboard.press('Space');
-    await page.keyboard.down('ArrowLeft');
-    await page.waitForTimeout(300);
-    await page.keyboard.up('ArrowLeft');
-    const before = await frames();
-    await page.waitForTimeout(1000);
-    assert.ok((await frames()) > before + 10, 'the game stopped after the key presses');
-    if (HAS_AUDIO) {
-      // The game's sound output (Emscripten's OpenAL on Web Audio) runs once a key was pressed.
-      const states = await page.evaluate(() => window.wimmelPage.audioStates());
-      assert.ok(states.includes('running'), `no running sound output (${states.join(', ')})`);
-    }
-    // Past the first scene's fade-in.
-    await page.waitForFunction(() => window.wimmelPage.frames >= 150, null,
-                               { timeout: START_TIMEOUT_MS, polling: 100 });
-    const file = path.join(OUT, 'game.png');
-    await page.screenshot({ path: file });
-    console.log(`screenshot: ${path.relative(REPO, file)}`);
-    // The game fades in its first scene, the intro, once that exists; until then the renderer
-    // only clears the screen (and before the renderer there was not even that).
-    const drawSteps = await page.evaluate(() => window.wimmelPage.drawSteps);
-    if (drawSteps > 0 && HAS_FIRST_SCENE) {
-      const share = litShare(decodePng(fs.readFileSync(file)));
-      assert.ok(share > 0.02, `the canvas is black (${(share * 100).toFixed(2)} % lit)`);
-    } else {
-      console.log(drawSteps > 0 ? 'the game has no scene yet: its canvas may be black'
-                                : 'no drawing step yet (no renderer): checked the main loop only');
-    }
+  it('draws the intro', async () => {
+    // The red yarn ball drops in two seconds into the intro: its scene is up by then.
+    await waitForEvent(page, 'intro_ball', 1);
+    assertDrawn(await shot(page, 'intro'), 'the intro');
+    assert.equal(await eventCount(page, 'intro_leave'), 0, 'the intro ended by itself already');
     assert.deepEqual(problems, []);
   });
 
-  it('draws the renderer\'s demo scene with WebGL 2', async (t) => {
-    if (!HAS_RENDER_DEMO) return t.skip('the build has no renderer demo');
-    const demo = await context.newPage();
-    const demoProblems = [];
-    demo.on('pageerror', (e) => demoProblems.push(`page error: ${e.message}`));
-    await demo.goto(base + '?--demo=render');
-    await demo.waitForFunction(() => window.wimmelPage.frames >= 60, null,
-                               { timeout: START_TIMEOUT_MS, polling: 100 });
-    const file = path.join(OUT, 'render_demo.png');
-    await demo.screenshot({ path: file });
-    console.log(`screenshot: ${path.relative(REPO, file)}`);
-    const share = litShare(decodePng(fs.readFileSync(file)));
-    await demo.close();
-    assert.ok(share > 0.5, `the demo scene is mostly black (${(share * 100).toFixed(2)} % lit)`);
-    assert.deepEqual(demoProblems, []);
+  it('leaves the intro for the menu at a key press, and draws the menu', async () => {
+    await page.keyboard.press('Space');
+    await waitForEvent(page, 'intro_leave', 1, 10000);
+    await waitForEvent(page, 'menu_page', 1, 10000);
+    // Past the menu's fade-in.
+    await page.waitForTimeout(1500);
+    const before = await frames();
+    const menu = await shot(page, 'menu');
+    assertDrawn(menu, 'the menu');
+    await page.waitForTimeout(1000);
+    assert.ok((await frames()) > before + 10, 'the game stopped after the key press');
+    // The game's sound output (Emscripten's OpenAL on Web Audio) runs once a key was pressed.
+    const states = await page.evaluate(() => window.wimmelPage.audioStates());
+    assert.ok(states.includes('running'), `no running sound output (${states.join(', ')})`);
+    assert.deepEqual(problems, []);
+  });
+
+  // The demo scenes that a page can open: each must draw without a trap in the program.
+  for (const [demo, what] of [['render', 'the renderer\'s demo scene'],
+                              ['gallery', 'the gallery of animal figures']]) {
+    it(`draws ${what} (?--demo=${demo})`, async () => {
+      const other = await context.newPage();
+      const otherProblems = [];
+      other.on('pageerror', (e) => otherProblems.push(`page error: ${e.message}`));
+      await other.goto(`${base}?--demo=${demo}`);
+      await other.waitForFunction(() => window.wimmelPage.frames >= 60 ||
+                                  document.body.dataset.state === 'failed', null,
+                                  { timeout: START_TIMEOUT_MS, polling: 100 });
+      const png = await shot(other, `demo_${demo}`);
+      const detail = await other.textContent('#failed-detail');
+      await other.close();
+      assert.deepEqual(otherProblems, [], `the page failed: ${detail}`);
+      assertDrawn(png, what);
+    });
+  }
+
+  it('keeps a self-playing match going from turn to turn', async () => {
+    const match = await context.newPage();
+    const matchProblems = [];
+    match.on('pageerror', (e) => matchProblems.push(`page error: ${e.message}`));
+    match.on('console', (m) => {
+      if (m.type() === 'error') matchProblems.push(`console error: ${m.text()}`);
+    });
+    try {
+      await match.goto(`${base}?--scene=game&--autoplay`);
+      await waitForEvent(match, 'turn', 1);
+      const first = await shot(match, 'match_first_turn');
+      assertDrawn(first, 'the match at its first turn');
+      // Two more turns: two throws flew, landed and handed the turn on.
+      await waitForEvent(match, 'turn', 3, MATCH_TIMEOUT_MS);
+      assert.ok((await eventCount(match, 'throw')) >= 2, 'turns went by without throws');
+      const later = await shot(match, 'match_third_turn');
+      assertDrawn(later, 'the match at its third turn');
+      const changed = changedShare(first, later);
+      assert.ok(changed > 0.01, `the match looks frozen (${(changed * 100).toFixed(2)} % changed)`);
+      assert.deepEqual(matchProblems, []);
+    } finally {
+      await match.close();
+    }
   });
 
   it('shows why when the game cannot start', async () => {

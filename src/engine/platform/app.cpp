@@ -25,6 +25,11 @@ EM_JS(void, web_frame_done, (int frames, int draw_steps), {
 EM_JS(void, web_program_ended, (int code), {
   if (Module.onGameExit) Module.onGameExit(code);
 });
+// Tells the hosting page about a trace event by its name (a page has no trace file to read:
+// its test counts the turns of a self-playing match so).
+EM_JS(void, web_trace_event, (const char* name), {
+  if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name));
+});
 #endif
 
 // Ends the run before the loop starts; a page is told (a bad option in its address, say).
@@ -124,6 +129,11 @@ int App::run(const std::function<void(App&)>& setup) {
   if (fixed > 0.0) _loop->add_after_frame([fixed](double) { Clock::advance(1.0 / fixed); });
   _loop->set_script(std::move(script.events));
 
+#ifdef __EMSCRIPTEN__
+  Trace::set_listener([](double, std::string_view name, const nlohmann::ordered_json&) {
+    web_trace_event(std::string(name).c_str());
+  });
+#endif
   Trace::event("start", {{"seed", Random::current_seed()}, {"headless", _options.headless}});
   setup(*this);
 #ifdef __EMSCRIPTEN__
