@@ -444,8 +444,12 @@ void CharacterRig::dead() {
   if (engine::Tween* throw_tween = _throw_tween.get()) throw_tween->kill();
   set_eyes(Eyes::DEAD);
   if (_anim) _anim->stop();
-  if (_has_clip(CLIP_DEATH)) _anim->play(CLIP_DEATH);
-  else died.emit();
+  if (_has_clip(CLIP_DEATH)) {
+    _anim->play(CLIP_DEATH);
+  } else {
+    _death_told = true;
+    died.emit();
+  }
 }
 
 void CharacterRig::set_eyes(Eyes eyes) {
@@ -488,8 +492,15 @@ engine::Node2D* CharacterRig::_part_any_case(std::string_view name) const {
 }
 
 void CharacterRig::_on_anim_event(const std::string& name) {
-  if (name == "throw") throw_released.emit();
-  else if (name == "death") died.emit();
+  // A moment counts only in its own motion: a stray "death" in the idle clip must not kill a
+  // living animal, nor a stray "throw" launch a ball that nobody threw; the death is told once.
+  const std::string& clip = _anim->current_animation();
+  if (name == "throw" && clip == CLIP_THROW && _state == State::THROW) {
+    throw_released.emit();
+  } else if (name == "death" && clip == CLIP_DEATH && !_death_told) {
+    _death_told = true;
+    died.emit();
+  }
 }
 
 void CharacterRig::_on_anim_finished(const std::string& name) {

@@ -132,6 +132,7 @@ class CharacterRig : public engine::Node2D {
   int _blinks_queued = 0;
   double _tail_phase = 0.0;
   engine::Handle<engine::Tween> _throw_tween;
+  bool _death_told = false;  // died has been emitted
 };
 
 }  // namespace game
