@@ -3,6 +3,7 @@
 #include "game/game_settings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -138,7 +139,8 @@ void GameSettings::set_language(const std::string& lang) {
 double GameSettings::volume() const {
   if (!_config.has(SECTION, "volume")) return MAX_VOLUME;
   auto v = _config.get_number(SECTION, "volume");
-  return v ? std::clamp(*v, 0.0, MAX_VOLUME) : MAX_VOLUME;
+  // "nan" reads as a number but lies in no range: like any unreadable value it takes the default.
+  return v && !std::isnan(*v) ? std::clamp(*v, 0.0, MAX_VOLUME) : MAX_VOLUME;
 }
 
 void GameSettings::set_volume(double v) {
