@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Fuzzes the game's readers with libFuzzer: builds the instrumented targets in build/fuzz (clang,
+# -DWIMMEL_FUZZ=ON), then runs each for SECONDS (default 60), all at once, from the committed
+# seeds, the inputs that once broke a reader, the game's own files and the corpus grown by earlier
+# runs (build/fuzz/corpus/<target>). Crashes, leaks, timeouts and broken checks land in
+# build/fuzz/artifacts/<target>/; turn each into a regression (tests/fuzz/regressions/<target>/,
+# minimised with `build/fuzz/fuzz_<target> -minimize_crash=1 -runs=5000 FILE`) and a test.
+# Usage: tests/fuzz/run.sh [SECONDS] [TARGET...]   (targets: the names after fuzz_ in tests/fuzz)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+seconds=${1:-60}
+shift || true
+tools/setup.sh
+tests/fuzz/setup.sh
+dir=build/fuzz
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DWIMMEL_FUZZ=ON -DWIMMEL_BUILD_TESTS=OFF -DWIMMEL_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$dir" -j "$(nproc)" >/dev/null
+
+targets=("$@")
+if [ "${#targets[@]}" -eq 0 ]; then
+  for src in tests/fuzz/fuzz_*.cpp; do
+    name=$(basename "$src" .cpp)
+    [ "$name" = fuzz_support ] || targets+=("${name#fuzz_}")
+  done
+fi
+
+# The game's own files that each target reads as they are.
+own_files() {
+  case "$1" in
+    prefab_data) echo data/unity_prefabs.json ;;
+    catalogue) ls assets/i18n/*.po | paste -sd, ;;
+    *) echo "" ;;
+  esac
+}
+
+pids=()
+for t in "${targets[@]}"; do
+  mkdir -p "$dir/corpus/$t" "$dir/artifacts/$t"
+  inputs=("$dir/corpus/$t")
+  for kind in seeds regressions; do [ -d "tests/fuzz/$kind/$t" ] && inputs+=("tests/fuzz/$kind/$t"); done
+  extra=()
+  own=$(own_files "$t")
+  [ -n "$own" ] && extra+=("-seed_inputs=$own")
+  "$dir/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="$dir/artifacts/$t/" "${extra[@]}" "${inputs[@]}" > "$dir/artifacts/$t.log" 2>&1 &
+  pids+=($!)
+done
+
+failed=0
+for i in "${!targets[@]}"; do
+  t=${targets[$i]}
+  if wait "${pids[$i]}"; then status=clean; else status="FOUND A PROBLEM"; failed=1; fi
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/artifacts/$t.log" | grep -o '[0-9]*$' || echo "?")
+  cov=$(grep -oE 'cov: [0-9]+' "$dir/artifacts/$t.log" | tail -1 | grep -oE '[0-9]+' || echo "?")
+  printf '%-14s %-16s %9s inputs, coverage %5s, corpus %s files\n' "$t" "$status" "$runs" "$cov" \
+    "$(ls "$dir/corpus/$t" | wc -l)"
+  if [ "$status" != clean ]; then
+    grep -E 'ERROR: |check failed|runtime error|SUMMARY' "$dir/artifacts/$t.log" | head -5 | sed 's/^/    /'
+    ls "$dir/artifacts/$t/" | sed "s|^|    $dir/artifacts/$t/|"
+  fi
+done
+exit $failed
