@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# A short soak: a few self-playing processes (2 to 5 animals, every level) with no crash, no
+# logged warning or error and no memory growth. Matches that never end are reported by the soak
+# but are no failure here: the self-playing aim cannot reach every layout (see match_autoplay).
+# SOAK_RUNS=N sets the number of processes (default 3).
+set -euo pipefail
+game=$1
+set +e
+python3 tests/soak/soak.py 5 --game "$game" --max-runs "${SOAK_RUNS:-3}" --matches 2 --seed 40
+rc=$?
+set -e
+[ $((rc & 7)) -eq 0 ] || { echo "soak found a crash, a warning or memory growth (status $rc)"; exit 1; }
+echo ok
