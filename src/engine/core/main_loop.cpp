@@ -31,8 +31,25 @@ void MainLoop::_dispatch(InputEvent ev) {
   }
 }
 
+void MainLoop::_start_timing(double now) {
+  _times = {};
+  _mark_wall = now;
+  _mark_cpu = _cpu_clock ? _cpu_clock() : 0.0;
+}
+
+void MainLoop::_mark(FrameTimes::Part& part) {
+  if (!_report) return;
+  double wall = _clock ? _clock() : 0.0;
+  double cpu = _cpu_clock ? _cpu_clock() : 0.0;
+  part.wall = wall - _mark_wall;
+  part.cpu = cpu - _mark_cpu;
+  _mark_wall = wall;
+  _mark_cpu = cpu;
+}
+
 bool MainLoop::iterate() {
   double now = _clock ? _clock() : 0.0;
+  if (_report) _start_timing(now);
   double dt;
   if (_config.fixed_fps > 0.0) {
     dt = 1.0 / _config.fixed_fps;
@@ -50,6 +67,7 @@ bool MainLoop::iterate() {
   while (_script_pos < _script.size() && _script[_script_pos].time <= game_time + 1e-9)
     _pending.push_back(_script[_script_pos++].event);
   for (auto& ev : _pending) _dispatch(ev);
+  _mark(_times.input);
 
   double step = 1.0 / _config.physics_hz;
   _accumulator += dt;
@@ -60,10 +78,15 @@ bool MainLoop::iterate() {
     ++steps;
   }
   if (steps == _config.max_physics_steps) _accumulator = std::min(_accumulator, step);
+  _mark(_times.physics);
+  _times.physics_steps = steps;
 
   _tree.process_frame(dt);
   Trace::set_time(_tree.time());
+  _mark(_times.process);
   if (_draw) _draw();
+  _mark(_times.draw);
+  if (_report) _report(_times);
   for (auto& fn : _after) fn(_tree.time());
 
   bool over = _closed || _tree.quit_requested() ||

@@ -22,6 +22,16 @@ class MainLoop {
     int max_physics_steps = 8;  // per frame, so a stall never snowballs
   };
 
+  /// How long one frame's parts took: wall seconds on the loop's clock, and seconds of the
+  /// CPU clock (when one is set; the main thread's own time, without the driver's threads).
+  struct FrameTimes {
+    struct Part {
+      double wall = 0.0, cpu = 0.0;
+    };
+    Part input, physics, process, draw;
+    int physics_steps = 0;
+  };
+
   MainLoop(SceneTree& tree, Config config);
 
   /// Source of platform events; returns false when the user closed the window.
@@ -36,6 +46,12 @@ class MainLoop {
   void add_after_frame(std::function<void(double)> fn) { _after.push_back(std::move(fn)); }
   /// Changes the frame cap on the real clock (frames per second; 0 removes it).
   void set_max_fps(double fps) { _config.max_fps = fps; }
+  /// Measures every frame's parts and reports them after its drawing (benchmarks); `cpu_clock`
+  /// may be empty.
+  void set_frame_timer(std::function<double()> cpu_clock, std::function<void(const FrameTimes&)> report) {
+    _cpu_clock = std::move(cpu_clock);
+    _report = std::move(report);
+  }
   /// Timed input that is fed in when the game time reaches each event.
   void set_script(std::vector<TimedInput> events) { _script = std::move(events); _script_pos = 0; }
 
@@ -48,6 +64,10 @@ class MainLoop {
 
  private:
   void _dispatch(InputEvent ev);
+  /// Starts timing a frame that began at `now` on the loop's clock.
+  void _start_timing(double now);
+  /// Ends the frame part that started at the last mark (only while a frame timer is set).
+  void _mark(FrameTimes::Part& part);
 
   SceneTree& _tree;
   Config _config;
@@ -56,6 +76,10 @@ class MainLoop {
   std::function<void(double)> _sleep;
   std::function<void()> _draw;
   std::vector<std::function<void(double)>> _after;
+  std::function<double()> _cpu_clock;
+  std::function<void(const FrameTimes&)> _report;
+  FrameTimes _times;
+  double _mark_wall = 0.0, _mark_cpu = 0.0;
   std::vector<TimedInput> _script;
   size_t _script_pos = 0;
   std::vector<InputEvent> _pending;

@@ -95,6 +95,7 @@ int App::run(const std::function<void(App&)>& setup) {
     std::fprintf(stderr, "ERROR: cannot write trace file '%s'\n", _options.trace_path.c_str());
     return ended_early(2);
   }
+  if (!_start_bench()) return ended_early(2);
   if (_options.seed) Random::set_fixed_seed(*_options.seed);
   Random::randomize();
   Clock::use_virtual(_options.fixed_fps > 0.0);
@@ -105,6 +106,7 @@ int App::run(const std::function<void(App&)>& setup) {
   wo.height = _config.window_height;
   wo.headless = _options.headless;
   _window.open(wo);
+  if (_bench) _bench->mark("window");
 
   _tree = std::make_unique<SceneTree>();
   MainLoop::Config lc;
@@ -136,6 +138,7 @@ int App::run(const std::function<void(App&)>& setup) {
 #endif
   Trace::event("start", {{"seed", Random::current_seed()}, {"headless", _options.headless}});
   setup(*this);
+  if (_bench) _attach_bench();
 #ifdef __EMSCRIPTEN__
   // The page must get the thread back after every frame: the browser runs the loop, and this
   // call unwinds main() without returning (this object lives on, as main's stack is kept).
@@ -146,7 +149,40 @@ int App::run(const std::function<void(App&)>& setup) {
 #endif
 }
 
+bool App::_start_bench() {
+  if (!_options.bench_startup && !_options.bench_memory && _options.bench_frames_path.empty()) return true;
+  _bench = std::make_unique<BenchRecorder>();
+  _bench->mark("init");
+  if (_options.bench_frames_path.empty() || _bench->open_frames(_options.bench_frames_path)) return true;
+  std::fprintf(stderr, "ERROR: cannot write frame file '%s'\n", _options.bench_frames_path.c_str());
+  return false;
+}
+
+void App::_attach_bench() {
+  _bench->mark("setup");
+  if (!_options.bench_frames_path.empty()) {
+    _loop->set_frame_timer(BenchRecorder::has_thread_cpu_clock() ? &BenchRecorder::thread_cpu_seconds : nullptr,
+                           [this](const MainLoop::FrameTimes& t) { _bench->write_frame(_tree->time(), t); });
+  }
+  if (_options.bench_memory) {
+    _loop->add_after_frame([next = 0.0](double t) mutable {
+      if (t + 1e-9 < next) return;
+      next = t + 1.0;
+      std::printf("%s\n", BenchRecorder::memory_line(t).c_str());
+    });
+  }
+  if (!_options.bench_startup) return;
+  _loop->add_after_frame([this, first = true](double) mutable {
+    if (!first) return;
+    first = false;
+    _bench->mark("first_frame");
+    std::printf("%s\n", _bench->startup_line().c_str());
+    std::fflush(stdout);
+  });
+}
+
 int App::_finish(int code) {
+  if (_options.bench_memory) std::printf("%s\n", BenchRecorder::memory_line(_tree->time()).c_str());
   Trace::event("quit", {{"code", code}});
   _tree.reset();
   _window.close();

@@ -9,6 +9,7 @@
 
 #include "engine/core/main_loop.h"
 #include "engine/core/scene_tree.h"
+#include "engine/platform/bench_recorder.h"
 #include "engine/platform/options.h"
 #include "engine/platform/window.h"
 
@@ -52,6 +53,10 @@ class App {
   void add_draw_step(std::function<void()> step) { _draw_steps.push_back(std::move(step)); }
 
  private:
+  /// Starts what the --bench-... options measure; false when the frame file cannot be written.
+  bool _start_bench();
+  /// Hooks the frame file and the start-up line into the loop (after the game's set-up).
+  void _attach_bench();
   /// Ends the run: the "quit" trace event, the tree and the window go; returns `code`.
   int _finish(int code);
 #ifdef __EMSCRIPTEN__
@@ -66,6 +71,7 @@ class App {
   std::unique_ptr<SceneTree> _tree;
   std::unique_ptr<MainLoop> _loop;
   std::vector<std::function<void()>> _draw_steps;
+  std::unique_ptr<BenchRecorder> _bench;  // only under the --bench-... options
 };
 
 }  // namespace engine

@@ -47,6 +47,13 @@ HarnessOptions parse_harness_options(const std::vector<std::string>& args) {
       o.trace_path = v;
     } else if (starts_with(a, "--input=")) {
       o.input_path = v;
+    } else if (starts_with(a, "--bench-frames=")) {
+      if (v.empty()) o.errors.push_back("--bench-frames needs a file: " + a);
+      o.bench_frames_path = v;
+    } else if (a == "--bench-startup") {
+      o.bench_startup = true;
+    } else if (a == "--bench-memory") {
+      o.bench_memory = true;
     } else if (starts_with(a, "--demo=")) {
       o.demo = v;
     } else if (starts_with(a, "--screenshot=")) {
@@ -71,6 +78,9 @@ std::string harness_help() {
          "  --trace=FILE               writes one JSON line per game event\n"
          "  --input=FILE               feeds timed input events from a file\n"
          "  --demo=NAME                shows an engine demo scene instead of the game\n"
+         "  --bench-frames=FILE        writes each frame's times to FILE (headless: draws them all)\n"
+         "  --bench-startup            prints the time to the first frame (headless: draws them all)\n"
+         "  --bench-memory             prints the resident memory each second of game time and at the end\n"
          "  --help                     lists the options\n"
          "  --version                  prints the version\n";
 }

@@ -50,8 +50,12 @@ Renderer* Renderer::install(App& app) {
   g_installed = g_owned.get();
   // Scenes lay themselves out before the first frame is drawn: give them the real size now.
   g_installed->_viewport = app.window().drawable_size();
+  // The harness's benchmarks time the drawing too, each frame until the driver has drawn it (a
+  // software driver otherwise queues frames without bound when nothing presents them).
+  const bool bench = !app.options().bench_frames_path.empty() || app.options().bench_startup;
+  if (bench) g_installed->set_draws_headless(true);
   auto shots = std::make_shared<ScreenshotTaker>(app.options().screenshots);
-  app.add_draw_step([&app, shots] {
+  app.add_draw_step([&app, shots, bench] {
     Renderer* r = g_installed;
     if (!r) return;
     Vec2 size = app.window().drawable_size();
@@ -64,6 +68,7 @@ Renderer* Renderer::install(App& app) {
       return;
     }
     r->render(app.tree().root(), size);
+    if (bench) glFinish();
     shots->capture_due(app.tree().time(), size);
   });
   return g_installed;
