@@ -2,12 +2,16 @@
 # A short soak: a few self-playing processes (2 to 5 animals, every level) with no crash, no
 # logged warning or error and no memory growth. Matches that never end are reported by the soak
 # but are no failure here: the self-playing aim cannot reach every layout (see match_autoplay).
+# Under the address sanitizer the resident memory grows by its quarantine of freed blocks, so
+# there the leak check at exit stands in for the memory watch.
 # SOAK_RUNS=N sets the number of processes (default 3).
 set -euo pipefail
 game=$1
+watch=7
+if ldd "$game" 2>/dev/null | grep -q libasan; then watch=3; fi
 set +e
 python3 tests/soak/soak.py 5 --game "$game" --max-runs "${SOAK_RUNS:-3}" --matches 2 --seed 40
 rc=$?
 set -e
-[ $((rc & 7)) -eq 0 ] || { echo "soak found a crash, a warning or memory growth (status $rc)"; exit 1; }
+[ $((rc & watch)) -eq 0 ] || { echo "soak found a crash, a warning or memory growth (status $rc)"; exit 1; }
 echo ok

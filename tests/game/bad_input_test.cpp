@@ -21,6 +21,7 @@
 
 #include "engine/audio/audio_player.h"
 #include "engine/core/catalogue.h"
+#include "engine/core/lifetime.h"
 #include "engine/core/log.h"
 #include "engine/core/node_2d.h"
 #include "engine/core/random.h"
@@ -475,8 +476,9 @@ TEST_F(BadInput, AThrowWithoutMatchOrSkyOrThrowerGoesOnSilently) {
   floor->set_collision_layer(Throwable::WORLD_LAYER);
   floor->add_shape(engine::Shape2D::rectangle({5000.0, 100.0}));
   world->add(std::move(floor));
+  engine::Handle<Throwable> ball(t);
   run(4.0);  // it hits the floor: no match to pass the turn to, no sky to tell
-  EXPECT_FALSE(t->sprite()->is_visible_in_tree()) << "it burst";
+  EXPECT_FALSE(alive(ball)) << "it burst and went 2 s later";
   const Lines lines = take();
   for (const std::string& l : lines) EXPECT_EQ(l.rfind("print: Sound ", 0), std::string::npos) << l;
   EXPECT_TRUE(lines.empty()) << lines.front();
