@@ -105,6 +105,10 @@ int App::run(const std::function<void(App&)>& setup) {
   wo.width = _config.window_width;
   wo.height = _config.window_height;
   wo.headless = _options.headless;
+  if (_options.window_width > 0) {
+    wo.width = _options.window_width;
+    wo.height = _options.window_height;
+  }
   _window.open(wo);
   if (_bench) _bench->mark("window");
 

@@ -1,6 +1,7 @@
 // Harness option parsing.
 #include "engine/platform/options.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace engine {
@@ -54,6 +55,13 @@ HarnessOptions parse_harness_options(const std::vector<std::string>& args) {
       o.bench_startup = true;
     } else if (a == "--bench-memory") {
       o.bench_memory = true;
+    } else if (starts_with(a, "--window=")) {
+      int w = 0, h = 0;
+      char tail = 0;
+      if (std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w <= 0 || h <= 0 || w > 16384 || h > 16384)
+        o.errors.push_back("--window needs WIDTHxHEIGHT: " + a);
+      else
+        o.window_width = w, o.window_height = h;
     } else if (starts_with(a, "--demo=")) {
       o.demo = v;
     } else if (starts_with(a, "--screenshot=")) {
@@ -77,6 +85,7 @@ std::string harness_help() {
          "  --screenshot=FILE@SECONDS  saves the frame at that game time as PNG (repeatable)\n"
          "  --trace=FILE               writes one JSON line per game event\n"
          "  --input=FILE               feeds timed input events from a file\n"
+         "  --window=WxH               opens the window (or the offscreen surface) at this size\n"
          "  --demo=NAME                shows an engine demo scene instead of the game\n"
          "  --bench-frames=FILE        writes each frame's times to FILE (headless: draws them all)\n"
          "  --bench-startup            prints the time to the first frame (headless: draws them all)\n"

@@ -20,6 +20,8 @@ struct HarnessOptions {
   std::string input_path;
   std::vector<std::pair<std::string, double>> screenshots;  // file, game seconds
   std::string demo;
+  int window_width = 0;   // --window=WxH: the window's size (0: the project's)
+  int window_height = 0;
   std::string bench_frames_path;  // --bench-frames=FILE: each frame's times, one line a frame
   bool bench_startup = false;     // --bench-startup: prints the time to the first frame
   bool bench_memory = false;      // --bench-memory: prints the memory each game second and at the end
