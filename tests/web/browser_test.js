@@ -55,6 +55,18 @@ describe('web build in Chromium', () => {
   const requests = [];
 
   const frames = () => page.evaluate(() => window.wimmelPage.frames);
+  // Whether the game makes `count` more frames within a few seconds (SwiftShader on two busy
+  // cores draws fewer than ten a second, so this asks for progress, not for a pace).
+  const makesFrames = async (count = 10) => {
+    const from = await frames();
+    try {
+      await page.waitForFunction(([f, c]) => window.wimmelPage.frames >= f + c, [from, count],
+                                 { timeout: 10000, polling: 100 });
+      return true;
+    } catch {
+      return false;
+    }
+  };
   const waitForRunning = () =>
     page.waitForFunction(() => document.body.dataset.state === 'running' &&
                                window.wimmelPage.frames >= 30, null,
@@ -94,9 +106,7 @@ describe('web build in Chromium', () => {
 
   it('starts the game and keeps its main loop running', async () => {
     await waitForRunning();
-    const first = await frames();
-    await page.waitForTimeout(1000);
-    assert.ok((await frames()) > first + 10, 'the game stopped making frames');
+    assert.ok(await makesFrames(), 'the game stopped making frames');
     assert.equal(await page.isVisible('#loading'), false, 'the loading indicator is still shown');
     assert.deepEqual(problems, []);
   });
@@ -115,11 +125,8 @@ describe('web build in Chromium', () => {
     await waitForEvent(page, 'menu_page', 1, 10000);
     // Past the menu's fade-in.
     await page.waitForTimeout(1500);
-    const before = await frames();
-    const menu = await shot(page, 'menu');
-    assertDrawn(menu, 'the menu');
-    await page.waitForTimeout(1000);
-    assert.ok((await frames()) > before + 10, 'the game stopped after the key press');
+    assertDrawn(await shot(page, 'menu'), 'the menu');
+    assert.ok(await makesFrames(), 'the game stopped after the key press');
     // The game's sound output (Emscripten's OpenAL on Web Audio) runs once a key was pressed.
     const states = await page.evaluate(() => window.wimmelPage.audioStates());
     assert.ok(states.includes('running'), `no running sound output (${states.join(', ')})`);
