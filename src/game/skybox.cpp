@@ -56,7 +56,11 @@ std::unique_ptr<Skybox> Skybox::create(GameLevel level, double view_width_px, Mo
 }
 
 const std::shared_ptr<engine::Material>& Skybox::dither() {
-  static const std::shared_ptr<engine::Material> DITHER = engine::Material::load("shaders/dither");
+  static const std::shared_ptr<engine::Material> DITHER = [] {
+    std::shared_ptr<engine::Material> m = engine::Material::load("shaders/dither");
+    if (m) m->set_keeps_opacity(true);  // it moves colours between levels and keeps alpha
+    return m;
+  }();
   return DITHER;
 }
 

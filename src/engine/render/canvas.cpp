@@ -43,10 +43,13 @@ void Canvas::_begin_item(const Transform2D& xf, Color tint, Shader* shader, int 
 }
 
 void Canvas::_emit(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color) {
+  uint32_t c = pack_premultiplied(_tint * color);
+  // A quad of no colour and no alpha changes no pixel (the blending is premultiplied): a faded
+  // out screen cover, say, costs a software rasteriser a full screen of fill for nothing.
+  if (c == 0) return;
   Texture& tex = texture ? *texture : brush();
   _batcher.set_state(tex.gl_id(), _shader, _clip);
   Vertex* v = _batcher.add_quad();
-  uint32_t c = pack_premultiplied(_tint * color);
   for (int i = 0; i < 4; ++i) {
     Vec2 p = _xf.xform(corners[i]);
     v[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(uvs[i].x),

@@ -1,5 +1,6 @@
 // Canvas: the drawing API that nodes use from their `draw` hook. Coordinates are in the node's
 // own space; the canvas applies the node's transform, tint and material, and the clip in force.
+// Quads whose tinted colour is fully transparent are left out: they would change no pixel.
 #pragma once
 
 #include <vector>

@@ -24,6 +24,14 @@ class DrawNode : public Node2D {
   const std::shared_ptr<Material>& material() const { return _material; }
   void set_material(std::shared_ptr<Material> material) { _material = std::move(material); }
 
+  /// Whether the node's own drawing, placed by `xf`, covers all of `area` (viewport pixels) with
+  /// opaque pixels, so that nothing drawn before it there can be seen (false unless it knows).
+  virtual bool hides(const Transform2D& xf, Rect2 area) const {
+    (void)xf;
+    (void)area;
+    return false;
+  }
+
   /// The rectangle, in the node's space, that its children are clipped to (none by default).
   const std::optional<Rect2>& clip_children() const { return _clip_children; }
   void set_clip_children(std::optional<Rect2> rect) { _clip_children = rect; }

@@ -21,10 +21,15 @@ class Material {
 
   /// The material's shader.
   const std::shared_ptr<Shader>& shader() const { return _shader; }
+  /// Whether the shader leaves opaque what is opaque (its alpha is the texture's times the
+  /// tint's), so an opaque sprite with it hides what lies under it.
+  bool keeps_opacity() const { return _keeps_opacity; }
+  void set_keeps_opacity(bool on) { _keeps_opacity = on; }
 
  private:
   explicit Material(std::shared_ptr<Shader> shader) : _shader(std::move(shader)) {}
   std::shared_ptr<Shader> _shader;
+  bool _keeps_opacity = false;
 };
 
 }  // namespace engine

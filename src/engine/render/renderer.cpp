@@ -156,11 +156,20 @@ void Renderer::_sort(CanvasList& list) {
   }
 }
 
+size_t Renderer::_first_shown(const CanvasList& list) const {
+  const Rect2 view{{0.0, 0.0}, _viewport};
+  for (size_t k = list.order.size(); k-- > 0;) {
+    const Item& it = list.items[list.order[k]];
+    if (it.clip < 0 && it.tint.a >= 1.0 && it.node->hides(it.xf, view)) return k;
+  }
+  return 0;
+}
+
 void Renderer::_draw_list(CanvasList& list) {
   _sort(list);
   Shader* standard = Shader::standard().get();
-  for (uint32_t i : list.order) {
-    Item& it = list.items[i];
+  for (size_t k = _first_shown(list); k < list.order.size(); ++k) {
+    Item& it = list.items[list.order[k]];
     const auto& mat = it.node->material();
     _canvas._begin_item(it.xf, it.tint, mat ? mat->shader().get() : standard, it.clip);
     it.node->draw(_canvas);

@@ -99,6 +99,9 @@ class Renderer {
   void _visit(Node* node, const WalkState& parent);
   void _visit_2d(Node2D* node, DrawNode* drawer, const WalkState& parent);
   static void _sort(CanvasList& list);
+  // Where drawing order starts to be seen: at the last item that hides the whole viewport (a
+  // backdrop over another). A software rasteriser pays for every hidden pixel.
+  size_t _first_shown(const CanvasList& list) const;
   void _draw_list(CanvasList& list);
 
   RenderBatcher _batcher;

@@ -28,6 +28,9 @@ class Sprite : public DrawNode {
 
   /// Draws the texture over `rect()`.
   void draw(Canvas& canvas) override;
+  /// True when the texture is opaque, its material (if any) keeps opacity, and its rectangle
+  /// placed by `xf` holds the whole area.
+  bool hides(const Transform2D& xf, Rect2 area) const override;
 
  private:
   std::shared_ptr<Texture> _texture;

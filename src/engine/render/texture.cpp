@@ -22,6 +22,17 @@ unsigned Texture::gl_id() {
   return _id;
 }
 
+bool Texture::is_opaque() const {
+  if (_opaque < 0) {
+    const uint8_t* p = _image.data();
+    size_t n = static_cast<size_t>(_image.width()) * static_cast<size_t>(_image.height());
+    bool opaque = true;
+    for (size_t i = 0; i < n && opaque; ++i) opaque = p[i * 4 + 3] == 255;
+    _opaque = opaque ? 1 : 0;
+  }
+  return _opaque == 1;
+}
+
 void Texture::_upload() {
   // The GPU filters premultiplied colour, so edges that fade to transparent keep their colour
   // instead of picking up the black of fully transparent pixels.

@@ -42,6 +42,8 @@ class Texture {
 
   /// The GL texture name, uploading the pixels first if this context has not seen them.
   unsigned gl_id();
+  /// Whether every pixel is fully opaque (worked out from the pixels once).
+  bool is_opaque() const;
 
  private:
   Texture(Image image, TextureOptions options);
@@ -51,6 +53,7 @@ class Texture {
   TextureOptions _options;
   unsigned _id = 0;
   uint64_t _generation = 0;
+  mutable int8_t _opaque = -1;  // -1: not known yet
 };
 
 }  // namespace engine
