@@ -21,7 +21,8 @@ set(WIMMEL_LICENSES_JSON ${CMAKE_BINARY_DIR}/imported/licenses.json)
 set(_licenses_script ${CMAKE_SOURCE_DIR}/tools/licenses/collect_licenses.py)
 set(_npm_dir ${CMAKE_SOURCE_DIR}/build/npm/node_modules)
 # Rebuilt when the script or a package's copyright file changes (an upgrade, a new package).
-file(GLOB _licenses_inputs /usr/share/doc/libsdl2-*/copyright /usr/share/doc/libbox2d*/copyright
+# CONFIGURE_DEPENDS: a package (or the font) installed after configuring brings its file in.
+file(GLOB _licenses_inputs CONFIGURE_DEPENDS /usr/share/doc/libsdl2-*/copyright /usr/share/doc/libbox2d*/copyright
   /usr/share/doc/libfreetype*/copyright /usr/share/doc/libopenal*/copyright /usr/share/doc/libstb*/copyright
   /usr/share/doc/nlohmann-json*/copyright /usr/share/doc/libfontconfig*/copyright
   /usr/share/doc/fluid-soundfont-gm/copyright /usr/share/doc/emscripten/copyright

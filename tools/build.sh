@@ -5,6 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=$1; shift
 dir=build/$preset
+mkdir -p "$dir"
+# One build of a tree at a time: a second caller waits for the first (ninja keeps no lock).
+exec 9>"build/.$preset.lock"
+flock 9
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if [ ! -f "$dir/build.ninja" ]; then

@@ -12,6 +12,8 @@ PACKAGES=(
   librsvg2-bin
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth sox desktop-file-utils
+  # The instruments our music was played with: the licence screen lists them from its copyright file.
+  fluid-soundfont-gm
 )
 # Node.js may come from elsewhere than Debian (with its own npm): only ask for it when absent.
 command -v npm >/dev/null 2>&1 || PACKAGES+=(nodejs npm)
