@@ -7,8 +7,8 @@ preset=$1; shift
 dir=build/$preset
 mkdir -p "$dir"
 # One build of a tree at a time: a second caller waits for the first (ninja keeps no lock).
-exec 9>"build/.$preset.lock"
-flock 9
+exec 8>"build/.$preset.build.lock"
+flock 8
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if [ ! -f "$dir/build.ninja" ]; then
