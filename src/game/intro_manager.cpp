@@ -79,8 +79,11 @@ void IntroManager::_ready() {
                                         : renderer ? renderer->viewport_size() : Vec2{});
 
   // The sky's own top colour shows wherever nothing is drawn, for the rest of the run.
-  if (std::optional<engine::Color> clear = background_clear_color(); clear && renderer)
+  if (std::optional<engine::Color> clear = background_clear_color(); clear && renderer) {
     renderer->set_clear_color(*clear);
+    auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
+    engine::Trace::event("clear_color", {{"r", byte(clear->r)}, {"g", byte(clear->g)}, {"b", byte(clear->b)}});
+  }
 
   add_child(Skybox::create(GameLevel::CITY_DAY, camera_for(_viewport).visible_width,
                            Skybox::Mode::INTRO));

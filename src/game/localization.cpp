@@ -1,6 +1,8 @@
 // Localization: key lookup and the bindings that refresh on language changes.
 #include "game/localization.h"
 
+#include "engine/core/trace.h"
+
 namespace game {
 
 namespace {
@@ -23,6 +25,7 @@ Localization* Localization::instance() { return g_instance; }
 
 void Localization::load_language(const std::string& lang) {
   _language = lang;
+  engine::Trace::event("language", {{"language", lang}});
   language_changed.emit();
 }
 
