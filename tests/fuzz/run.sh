@@ -5,22 +5,44 @@
 # runs (build/fuzz/corpus/<target>). Crashes, leaks, timeouts and broken checks land in
 # build/fuzz/artifacts/<target>/; turn each into a regression (tests/fuzz/regressions/<target>/,
 # minimised with `build/fuzz/fuzz_<target> -minimize_crash=1 -runs=5000 FILE`) and a test.
-# Usage: tests/fuzz/run.sh [SECONDS] [TARGET...]   (targets: the names after fuzz_ in tests/fuzz)
+# Usage: tests/fuzz/run.sh [SECONDS] [--runs=N] [--cpus=LIST] [TARGET...]
+#   (targets: the names after fuzz_ in tests/fuzz)
+#   --runs=N     a target stops after N executions (or SECONDS, whichever comes first)
+#   --cpus=LIST  the targets run on these cores (taskset list, e.g. 0-6), one core each in turn
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-seconds=${1:-60}
-shift || true
+seconds=60
+if [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
+runs=0
+cpus=()
+targets=()
+for a in "$@"; do
+  case "$a" in
+    --runs=*) runs=${a#--runs=} ;;
+    --cpus=*)
+      IFS=, read -ra parts <<< "${a#--cpus=}"
+      for part in "${parts[@]}"; do
+        if [[ "$part" == *-* ]]; then for ((c = ${part%-*}; c <= ${part#*-}; c++)); do cpus+=("$c"); done
+        else cpus+=("$part"); fi
+      done ;;
+    *) targets+=("$a") ;;
+  esac
+done
 tools/setup.sh
 tests/fuzz/setup.sh
 dir=build/fuzz
+mkdir -p build
+# One build of the tree at a time, as tools/build.sh does for the presets.
+exec 8>"build/.fuzz.build.lock"
+flock 8
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
     -DWIMMEL_FUZZ=ON -DWIMMEL_BUILD_TESTS=OFF -DWIMMEL_BUILD_BENCH=OFF >/dev/null
 fi
 cmake --build "$dir" -j "$(nproc)" >/dev/null
+exec 8>&-
 
-targets=("$@")
 if [ "${#targets[@]}" -eq 0 ]; then
   for src in tests/fuzz/fuzz_*.cpp; do
     name=$(basename "$src" .cpp)
@@ -37,7 +59,13 @@ own_files() {
   esac
 }
 
+# The targets write their inputs to a scratch folder each time: in memory that is several times
+# quicker than on disk.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
+limit=-1
+[ "$runs" -gt 0 ] && limit=$runs
 pids=()
+n=0
 for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$t" "$dir/artifacts/$t"
   inputs=("$dir/corpus/$t")
@@ -45,8 +73,11 @@ for t in "${targets[@]}"; do
   extra=()
   own=$(own_files "$t")
   [ -n "$own" ] && extra+=("-seed_inputs=$own")
-  "$dir/fuzz_$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
-    -artifact_prefix="$dir/artifacts/$t/" "${extra[@]}" "${inputs[@]}" > "$dir/artifacts/$t.log" 2>&1 &
+  pin=()
+  if [ "${#cpus[@]}" -gt 0 ]; then pin=(taskset -c "${cpus[$((n % ${#cpus[@]}))]}"); fi
+  n=$((n + 1))
+  "${pin[@]}" "$dir/fuzz_$t" -max_total_time="$seconds" -runs="$limit" -timeout=20 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="$dir/artifacts/$t/" "${extra[@]}" "${inputs[@]}" > "$dir/artifacts/$t.log" 2>&1 &
   pids+=($!)
 done
 
@@ -54,10 +85,12 @@ failed=0
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then status=clean; else status="FOUND A PROBLEM"; failed=1; fi
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/artifacts/$t.log" | grep -o '[0-9]*$' || echo "?")
+  done_runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/artifacts/$t.log" | grep -o '[0-9]*$' || echo "?")
+  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$dir/artifacts/$t.log" | grep -o '[0-9]*$' || echo "?")
   cov=$(grep -oE 'cov: [0-9]+' "$dir/artifacts/$t.log" | tail -1 | grep -oE '[0-9]+' || echo "?")
-  printf '%-14s %-16s %9s inputs, coverage %5s, corpus %s files\n' "$t" "$status" "$runs" "$cov" \
-    "$(ls "$dir/corpus/$t" | wc -l)"
+  ft=$(grep -oE 'ft: [0-9]+' "$dir/artifacts/$t.log" | tail -1 | grep -oE '[0-9]+' || echo "?")
+  printf '%-14s %-16s %9s inputs, %6s/s, coverage %5s edges %6s features, corpus %s files\n' "$t" "$status" \
+    "$done_runs" "$speed" "$cov" "$ft" "$(ls "$dir/corpus/$t" | wc -l)"
   if [ "$status" != clean ]; then
     grep -E 'ERROR: |check failed|runtime error|SUMMARY' "$dir/artifacts/$t.log" | head -5 | sed 's/^/    /'
     ls "$dir/artifacts/$t/" | sed "s|^|    $dir/artifacts/$t/|"
