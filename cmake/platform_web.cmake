@@ -61,8 +61,12 @@ add_link_options(-fexceptions)
 
 # --- the program in a page -----------------------------------------------------------------------
 # Files the running game reads, packaged into wimmelpottz.data and mounted at the root of the
-# page's file system: source folder => folder in the page. The SVGs go along although the game
-# draws the rasters that the import step made of them: its image lookup looks for the SVG first.
+# page's file system: source folder => folder in the page. The SVGs stay behind: the game draws
+# the rasters that the import step made of them, at half the desktop's zoom (a quarter of the
+# download; a page's canvas seldom has the pixels of a large monitor). The music stays behind
+# too: it lies beside the page (assets/audio/music/), and the game fetches each piece when it
+# first plays it.
+set(WIMMEL_IMPORT_ZOOM 1)
 set(WIMMEL_WEB_PACKAGE
   "assets=/assets" "data=/data" "scenes=/scenes" "shaders=/shaders" "LICENSE=/LICENSE")
 # The page's own files (web/), copied next to wimmelpottz.js.
@@ -104,7 +108,8 @@ function(_wimmel_web_program)
   endforeach()
   # The rasters of the import step (the folder is made by the import target, a dependency).
   file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/imported")
-  list(APPEND opts "--preload-file=${CMAKE_BINARY_DIR}/imported@/imported")
+  list(APPEND opts "--preload-file=${CMAKE_BINARY_DIR}/imported@/imported" "--exclude-file=*.svg"
+       "--exclude-file=*/assets/audio/music/*")
   target_link_options(wimmelpottz PRIVATE ${opts})
   # Relink (and so repackage) when a packaged file changes.
   set_property(TARGET wimmelpottz APPEND PROPERTY LINK_DEPENDS ${packaged})
@@ -115,6 +120,14 @@ function(_wimmel_web_program)
       COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/${f}" "${CMAKE_BINARY_DIR}/${f}"
       DEPENDS "${CMAKE_SOURCE_DIR}/web/${f}" VERBATIM)
     list(APPEND page_outputs "${CMAKE_BINARY_DIR}/${f}")
+  endforeach()
+  file(GLOB _music CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/audio/music/*.ogg")
+  foreach(f ${_music})
+    get_filename_component(name "${f}" NAME)
+    set(out "${CMAKE_BINARY_DIR}/assets/audio/music/${name}")
+    add_custom_command(OUTPUT "${out}" COMMAND ${CMAKE_COMMAND} -E copy "${f}" "${out}"
+      DEPENDS "${f}" VERBATIM)
+    list(APPEND page_outputs "${out}")
   endforeach()
   add_custom_target(web_page ALL DEPENDS ${page_outputs})
   add_dependencies(wimmelpottz web_page)

@@ -10,6 +10,8 @@
   const DATA_DIR = '/home/web_user/.local/share/wimmelpottz';
   // Writes reach IndexedDB this long after the last one (a slider drag saves at every step).
   const PERSIST_DELAY_MS = 250;
+  // How many of the game's latest trace events the page keeps for a test to read.
+  const TRACE_KEPT = 2000;
 
   const body = document.body;
   const loadingBar = document.getElementById('loading-bar');
@@ -18,9 +20,11 @@
 
   const page = {
     frames: 0,        // frames the game has run
+    firstFrameMs: null, // when the first frame was done, in ms since the page began to load
     drawSteps: 0,     // drawing steps the game has (0 until a renderer exists)
     persisted: 0,     // completed writes of the data folder to IndexedDB
     events: {},       // the game's trace events so far, counted by name ("turn", "win", ...)
+    trace: [],        // the latest trace events, each with its fields ({event: "turn", player: ...})
     errors: [],       // what went wrong, for the failure screen and the browser test
   };
   window.wimmelPage = page;
@@ -118,9 +122,13 @@
   const lastMessages = [];
 
   // --- the command line: ?--lang=en&--autoplay gives the arguments --lang=en --autoplay ----------
+  // The player's options may also be written without the dashes (?autoplay&players=Cat,Dog);
+  // other parameters, such as a hosting page's own, are no arguments of the game.
+  const SHORT_OPTIONS = ['autoplay', 'players', 'lang', 'menu-state'];
   function argumentsFromQuery() {
     const args = [];
-    for (const [key, value] of new URLSearchParams(location.search)) {
+    for (const [name, value] of new URLSearchParams(location.search)) {
+      const key = SHORT_OPTIONS.includes(name) ? '--' + name : name;
       if (!key.startsWith('--')) continue;
       args.push(value === '' ? key : key + '=' + value);
     }
@@ -210,13 +218,24 @@
       page.frames = frames;
       page.drawSteps = drawSteps;
       if (frames === 1) {
+        page.firstFrameMs = performance.now();  // since the page began to load
         setState('running');
         console.info('Wimmel Pottz! is running');
       }
     },
-    // Called by the game for each of its trace events, with the event's name.
-    onGameEvent(name) {
+    // Called by the game for each of its trace events, with the event's name and its fields
+    // (JSON); the console shows them at the "debug" level (verbose in the browser's tools).
+    onGameEvent(name, fields) {
       page.events[name] = (page.events[name] || 0) + 1;
+      let event = { event: name };
+      try {
+        event = Object.assign(JSON.parse(fields || '{}'), event);
+      } catch (e) {
+        // A field the game could not write as JSON: the name is still counted.
+      }
+      page.trace.push(event);
+      if (page.trace.length > TRACE_KEPT) page.trace.splice(0, page.trace.length - TRACE_KEPT);
+      if (name !== 'sound' && name !== 'sound_stop') console.debug('trace ' + name + ' ' + (fields || '{}'));
     },
     // Called when the program ends by itself: after its own quit the page takes over as on
     // quit; any other exit code is a failure.

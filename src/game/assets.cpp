@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
+#include "engine/render/resource_paths.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_cache.h"
@@ -81,6 +82,10 @@ std::string Assets::_find_file(const std::string& folder, const std::string& nam
   for (const char* ext : {".svg", ".png"}) {
     std::string path = std::string(IMAGE_DIR) + folder + "/" + name + ext;
     if (std::filesystem::is_regular_file(path, ec)) return path;
+    // A vector image is drawn from its imported raster, which may come without it.
+    if (rasters_without_sources && ext[1] == 's' &&
+        std::filesystem::is_regular_file(engine::ResourcePaths::imported_path(path), ec))
+      return path;
   }
   return "";
 }

@@ -35,10 +35,25 @@ class Assets : public engine::Node {
   static constexpr const char* SOUND_DIR = "assets/audio/sound/";
   static constexpr const char* MUSIC_DIR = "assets/audio/music/";
   static constexpr const char* DATA_FILE = "data/unity_prefabs.json";
+  // The zoom of the import step (twice the nominal size; the web build imports at 1 to keep its
+  // download small).
+#ifdef WIMMEL_SVG_IMPORT_SCALE
+  static constexpr double SVG_IMPORT_SCALE_DEFAULT = WIMMEL_SVG_IMPORT_SCALE;
+#else
   static constexpr double SVG_IMPORT_SCALE_DEFAULT = 2.0;
+#endif
 
   /// Reads and parses the prefab data file (a missing or broken file leaves the data empty).
   explicit Assets(const std::string& data_file = DATA_FILE);
+
+  /// Whether an imported raster stands for its vector source when that is absent: the web build
+  /// ships the rasters alone. Elsewhere a missing source is a missing image, whatever an older
+  /// import left behind.
+#ifdef __EMSCRIPTEN__
+  bool rasters_without_sources = true;
+#else
+  bool rasters_without_sources = false;
+#endif
   ~Assets() override;
 
   /// The running service (null before it is created).

@@ -3,6 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/audio/audio_device.h"
 #include "engine/audio/audio_player.h"
@@ -61,6 +68,44 @@ const json& records(const json& group, const char* key) {
 bool contains(const std::vector<std::string>& list, std::string_view name) {
   return std::find(list.begin(), list.end(), name) != list.end();
 }
+
+#ifdef __EMSCRIPTEN__
+// The page's server has the files that its download left out at the same paths: a fetch puts
+// one into the page's file system. Requests for a file that is on its way wait for that fetch.
+std::multimap<std::string, std::function<void(bool)>>& web_waiting() {
+  static std::multimap<std::string, std::function<void(bool)>> waiting;
+  return waiting;
+}
+
+void web_fetch_ended(const std::string& path, bool ok) {
+  auto [from, to] = web_waiting().equal_range(path);
+  std::vector<std::function<void(bool)>> done;
+  for (auto it = from; it != to; ++it) done.push_back(std::move(it->second));
+  web_waiting().erase(from, to);
+  for (auto& d : done) d(ok);
+}
+
+void web_fetch(const std::string& path, std::function<void(bool)> done) {
+  bool on_its_way = web_waiting().count(path) > 0;
+  web_waiting().emplace(path, std::move(done));
+  if (on_its_way) return;
+  emscripten_async_wget_data(
+      path.c_str(), new std::string(path),
+      [](void* arg, void* data, int size) {
+        std::unique_ptr<std::string> file(static_cast<std::string*>(arg));
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(*file).parent_path(), ec);
+        std::ofstream out(*file, std::ios::binary | std::ios::trunc);
+        out.write(static_cast<const char*>(data), size);
+        out.close();
+        web_fetch_ended(*file, static_cast<bool>(out));
+      },
+      [](void* arg) {
+        std::unique_ptr<std::string> file(static_cast<std::string*>(arg));
+        web_fetch_ended(*file, false);
+      });
+}
+#endif
 }  // namespace
 
 AudioManager::AudioManager(Setup setup) : Node("AudioManager") {
@@ -71,11 +116,13 @@ AudioManager::AudioManager(Setup setup) : Node("AudioManager") {
   engine::Random::randomize();
   _music_volume = setup.music_volume;
   _device = std::make_unique<engine::AudioDevice>(setup.headless);
+  _fetch = std::move(setup.fetch);
   _load_sounds(records(setup.audio, "sounds"), setup.sound_dir);
   _load_music(records(setup.audio, "music"), setup.music_dir);
 }
 
 AudioManager::~AudioManager() {
+  _alive.reset();
   if (g_instance == this) g_instance = nullptr;
 }
 
@@ -87,6 +134,9 @@ std::unique_ptr<AudioManager> AudioManager::create(engine::App& app) {
   if (GameSettings* settings = GameSettings::instance()) setup.music_volume = settings->volume();
   setup.headless = app.options().headless;
   setup.loop = &app.loop();
+#ifdef __EMSCRIPTEN__
+  setup.fetch = web_fetch;
+#endif
   return std::make_unique<AudioManager>(std::move(setup));
 }
 
@@ -121,20 +171,39 @@ void AudioManager::_load_sounds(const json& list, const std::string& dir) {
 void AudioManager::_load_music(const json& list, const std::string& dir) {
   for (const json& record : list) {
     if (!record.is_object()) continue;
-    std::string path = dir + text_or(record, "clip") + ".ogg";
-    std::shared_ptr<engine::AudioStream> stream = engine::AudioStream::load(path);
-    if (!stream) {
-      engine::log_warning("Music missing: " + path);
-      continue;
-    }
     auto entry = std::make_unique<MusicEntry>();
     entry->clip = text_or(record, "clip");
     entry->scenes = texts(record, "scenes");
     entry->levels = texts(record, "levels");
-    entry->player = _device->create_player(std::move(stream), true);
-    entry->player->set_volume_db(engine::linear_to_db(_music_volume));
+    entry->path = dir + entry->clip + ".ogg";
+    if (!_attach_player(*entry) && !_fetch) {
+      engine::log_warning("Music missing: " + entry->path);
+      continue;
+    }
     _music.push_back(std::move(entry));
   }
+}
+
+bool AudioManager::_attach_player(MusicEntry& entry) {
+  std::shared_ptr<engine::AudioStream> stream = engine::AudioStream::load(entry.path);
+  if (!stream) return false;
+  entry.player = _device->create_player(std::move(stream), true);
+  entry.player->set_volume_db(engine::linear_to_db(_music_volume));
+  return true;
+}
+
+void AudioManager::_fetch_music(MusicEntry& entry) {
+  if (entry.fetching || entry.player || entry.unavailable) return;
+  entry.fetching = true;
+  std::weak_ptr<bool> alive = _alive;
+  MusicEntry* e = &entry;  // entries are never removed
+  _fetch(entry.path, [this, alive, e](bool ok) {
+    if (alive.expired()) return;
+    e->fetching = false;
+    if (ok && _attach_player(*e)) return;
+    e->unavailable = true;
+    engine::log_warning("Music missing: " + e->path);
+  });
 }
 
 void AudioManager::_process(double dt) { _device->update(dt); }
@@ -180,12 +249,13 @@ void AudioManager::change_sound_pitch_and_volume(const std::string& sound_name, 
 
 void AudioManager::change_music_volume(double volume) {
   _music_volume = std::clamp(volume, 0.0, MAX_VOLUME);
-  for (auto& m : _music) m->player->set_volume_db(engine::linear_to_db(_music_volume));
+  for (auto& m : _music)
+    if (m->player) m->player->set_volume_db(engine::linear_to_db(_music_volume));
 }
 
 void AudioManager::stop_music() {
   ++_music_run;
-  if (!_current_music) return;
+  if (!_current_music || !_current_music->player) return;
   engine::AudioPlayer& player = *_current_music->player;
   if (engine::Tween* fade = _fades[&player].get()) fade->kill();
   player.stop();
@@ -198,7 +268,8 @@ void AudioManager::play_music(GameScene scene, GameLevel level) {
   _current_scene = s;
   _current_level = l;
   int run = ++_music_run;
-  if (_current_music && scene != GameScene::INTRO) _fade_out(*_current_music->player);
+  if (_current_music && _current_music->player && scene != GameScene::INTRO)
+    _fade_out(*_current_music->player);
   start(_playlist(_candidates(scene, level), run));
 }
 
@@ -227,7 +298,20 @@ engine::Task AudioManager::_playlist(std::vector<MusicEntry*> candidates, int ru
     // A track never follows itself unless it is the only one.
     while (candidates.size() > 1 && pick == _current_music)
       pick = candidates[engine::Random::randi_range(0, last)];
-    if (_current_music) _fade_out(*_current_music->player);
+    if (!pick->player) {
+      // Not here yet: fetched while the last track plays on (and kept for the next time).
+      _fetch_music(*pick);
+      while (pick->fetching) {
+        co_await engine::wait(FETCH_POLL_SECONDS, engine::DelayMode::ALWAYS);
+        if (_music_run != run) co_return;
+      }
+      if (!pick->player) {
+        candidates.erase(std::find(candidates.begin(), candidates.end(), pick));
+        if (candidates.empty()) co_return;
+        continue;
+      }
+    }
+    if (_current_music && _current_music->player) _fade_out(*_current_music->player);
     if (!first) {
       co_await engine::wait(TRACK_GAP_SECONDS, engine::DelayMode::ALWAYS);
       if (_music_run != run) co_return;

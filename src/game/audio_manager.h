@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -38,10 +39,15 @@ class AudioManager : public engine::Node {
   /// A music track with its own streamed player and where it may play.
   struct MusicEntry {
     std::string clip;                             ///< the file name without extension
-    std::unique_ptr<engine::AudioPlayer> player;  ///< its own streamed player
+    std::unique_ptr<engine::AudioPlayer> player;  ///< its own streamed player (none until fetched)
     std::vector<std::string> scenes;              ///< scene names that may play it
     std::vector<std::string> levels;              ///< level names (the game scene only)
+    std::string path;                             ///< the file
+    bool fetching = false;                        ///< being fetched (Setup::fetch)
+    bool unavailable = false;                     ///< its fetch failed: the playlists skip it
   };
+  /// Brings a missing file into place and then calls `done` (true: the file is there now).
+  using Fetch = std::function<void(const std::string& path, std::function<void(bool)> done)>;
 
   /// What the service starts from (create() fills it from GameSettings, Assets and the App).
   struct Setup {
@@ -50,6 +56,10 @@ class AudioManager : public engine::Node {
     std::string sound_dir = Assets::SOUND_DIR;  ///< folder of the sound files
     std::string music_dir = Assets::MUSIC_DIR;  ///< folder of the music files
     bool headless = false;                      ///< no sound output: the players only keep time
+    /// Fetches music files that are missing at start when a playlist first picks them (the web
+    /// build leaves the music out of its download and fetches each piece from its server); with
+    /// none, missing music is left out with a warning.
+    Fetch fetch;
     engine::MainLoop* loop = nullptr;           ///< the loop whose frame rate is capped
   };
 
@@ -67,6 +77,8 @@ class AudioManager : public engine::Node {
   static constexpr double FADE_LEAD_SECONDS = 2.0;
   /// From the start of one track's fade-out to the start of the next track.
   static constexpr double TRACK_GAP_SECONDS = 3.0;
+  /// How often a playlist looks whether the track it waits for has been fetched.
+  static constexpr double FETCH_POLL_SECONDS = 0.1;
 
   /// Starts the service: frame cap, random seed, music volume, then the sound and music players
   /// from the data (missing files are logged and left out).
@@ -116,6 +128,8 @@ class AudioManager : public engine::Node {
   void _load_music(const Json& list, const std::string& dir);
   std::vector<MusicEntry*> _candidates(GameScene scene, GameLevel level) const;
   engine::Task _playlist(std::vector<MusicEntry*> candidates, int run);
+  bool _attach_player(MusicEntry& entry);
+  void _fetch_music(MusicEntry& entry);
   void _fade_out(engine::AudioPlayer& player);
   void _fade_in(engine::AudioPlayer& player);
   engine::Tween* _new_fade(engine::AudioPlayer& player);
@@ -130,6 +144,9 @@ class AudioManager : public engine::Node {
   double _music_volume = MAX_VOLUME;
   // The running fade of each music player: a new fade on a player replaces the old one.
   std::unordered_map<const engine::AudioPlayer*, engine::Handle<engine::Tween>> _fades;
+  Fetch _fetch;
+  // Fetches that end after the service tell by this that it is gone.
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace game

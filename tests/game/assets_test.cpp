@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/image.h"
+#include "engine/render/resource_paths.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 
@@ -100,4 +101,22 @@ TEST_F(AssetsTest, MissingAndUnsafeImages) {
     EXPECT_FALSE(Assets::is_safe_image_name(folder, name)) << folder << " " << name;
   EXPECT_TRUE(Assets::is_safe_image_name("player/Cat", "Head"));
   EXPECT_TRUE(Assets::is_safe_image_name("skybox/sun", "Rays"));
+}
+
+TEST_F(AssetsTest, AnImportedRasterStandsForItsMissingVectorSource) {
+  // The web build ships the rasters without the SVGs they were made of.
+  fs::path raster = engine::ResourcePaths::imported_path("assets/images/level/OnlyImportedTest.svg");
+  fs::create_directories(raster.parent_path());
+  fs::copy_file(engine::ResourcePaths::imported_path("assets/images/level/Palm3.svg"), raster,
+                fs::copy_options::overwrite_existing);
+  Assets a("tests/fixtures/assets/does_not_exist.json");
+  EXPECT_FALSE(a.has_image("level", "OnlyImportedTest")) << "only where the build ships no sources";
+  a.rasters_without_sources = true;
+  EXPECT_TRUE(a.has_image("level", "OnlyImportedTest"));
+  ImageRef ref = a.image("level", "OnlyImportedTest");
+  EXPECT_TRUE(ref.texture);
+  EXPECT_DOUBLE_EQ(ref.scale, 1.0 / Assets::SVG_IMPORT_SCALE_DEFAULT);
+  fs::remove(raster);
+  EXPECT_FALSE(a.has_image("level", "OnlyImportedTest"));
+  EXPECT_TRUE(g_warnings.empty());
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -443,4 +444,94 @@ TEST_F(AudioManagerTest, StopMusicEndsThePlaylistAndKeepsTheSceneAndLevel) {
   audio->play_music(GameScene::GAME, GameLevel::CITY_DAY);  // another scene starts music again
   run_for(0.1);
   EXPECT_TRUE(track("track_8s").is_playing());
+}
+
+// Music that is not there at start is fetched when a playlist first picks it (the web build's
+// music comes from its server so): the last track plays on meanwhile, the fetched one is kept,
+// and a piece that cannot be had is skipped with a warning.
+TEST_F(AudioManagerTest, MissingMusicIsFetchedWhenFirstPickedAndKept) {
+  fs::path dir = fs::temp_directory_path() / ("wimmel_fetch_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  struct Request {
+    std::string path;
+    std::function<void(bool)> done;
+  };
+  std::vector<Request> requests;
+  tree.root()->remove_child(audio);
+  AudioManager::Setup setup;
+  setup.audio = json::parse(R"({"music": [
+      {"clip": "track_5s", "scenes": ["Menu"]},
+      {"clip": "track_8s", "scenes": ["Game"], "levels": ["CityDay"]},
+      {"clip": "no_such_track", "scenes": ["Game"], "levels": ["CityNight"]}]})");
+  setup.music_dir = dir.string() + "/";
+  setup.headless = true;
+  setup.fetch = [&requests](const std::string& path, std::function<void(bool)> done) {
+    requests.push_back({path, std::move(done)});
+  };
+  log.warnings.clear();
+  audio = tree.root()->add(std::make_unique<AudioManager>(std::move(setup)));
+  ASSERT_EQ(audio->music().size(), 3u);  // none is left out: each may still come
+  EXPECT_TRUE(log.warnings.empty());
+  EXPECT_TRUE(requests.empty());  // nothing is fetched before it is wanted
+
+  audio->play_music(GameScene::MENU, GameLevel::NONE);
+  run_for(0.5);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].path, dir.string() + "/track_5s.ogg");
+  EXPECT_EQ(current(), "none");
+  fs::copy_file("tests/fixtures/audio/track_5s.ogg", requests[0].path);
+  requests[0].done(true);
+  run_for(0.2);
+  EXPECT_EQ(current(), "track_5s");
+  EXPECT_TRUE(track("track_5s").is_playing());
+
+  // The game's piece is fetched while the menu's plays on; then it takes over.
+  audio->play_music(GameScene::GAME, GameLevel::CITY_DAY);
+  run_for(0.5);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_TRUE(track("track_5s").is_playing());
+  fs::copy_file("tests/fixtures/audio/track_8s.ogg", requests[1].path);
+  requests[1].done(true);
+  run_for(0.2);
+  EXPECT_EQ(current(), "track_8s");
+
+  // A piece that cannot be fetched: a warning, silence, and no second try.
+  audio->play_music(GameScene::GAME, GameLevel::CITY_NIGHT);
+  run_for(0.5);
+  ASSERT_EQ(requests.size(), 3u);
+  requests[2].done(false);
+  run_for(2.0);
+  EXPECT_EQ(log.warnings, std::vector<std::string>{"Music missing: " + requests[2].path});
+  EXPECT_FALSE(track("track_8s").is_playing());  // faded out for the night
+  audio->play_music(GameScene::MENU, GameLevel::NONE);
+  run_for(0.2);
+  audio->play_music(GameScene::GAME, GameLevel::CITY_NIGHT);
+  run_for(0.5);
+  EXPECT_EQ(requests.size(), 3u);
+  // Back to the menu: its piece is there already.
+  audio->play_music(GameScene::MENU, GameLevel::NONE);
+  run_for(0.2);
+  EXPECT_EQ(requests.size(), 3u);
+
+  // A fetch that ends after the service has gone changes nothing.
+  requests.clear();
+  AudioManager::Setup again;
+  again.audio = json::parse(R"({"music": [{"clip": "track_12s", "scenes": ["Menu"]}]})");
+  again.music_dir = dir.string() + "/";
+  again.headless = true;
+  again.fetch = [&requests](const std::string& path, std::function<void(bool)> done) {
+    requests.push_back({path, std::move(done)});
+  };
+  tree.root()->remove_child(audio);
+  audio = tree.root()->add(std::make_unique<AudioManager>(std::move(again)));
+  audio->play_music(GameScene::MENU, GameLevel::NONE);
+  run_for(0.5);
+  ASSERT_EQ(requests.size(), 1u);
+  tree.root()->remove_child(audio);
+  audio = nullptr;
+  fs::copy_file("tests/fixtures/audio/track_12s.ogg", requests[0].path);
+  requests[0].done(true);
+  run_for(0.5);
+  fs::remove_all(dir);
 }

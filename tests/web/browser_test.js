@@ -1,9 +1,11 @@
 // The browser test of the web build: serves build/web/ on 127.0.0.1, opens it in the system's
 // Chromium (headless, WebGL 2 through SwiftShader) driven by playwright-core, and checks that the
-// game starts and keeps running, draws its intro and, after a key press, its menu, draws the demo
-// scenes, keeps a self-playing match going from turn to turn, fills and follows the window, keeps
-// its data folder in IndexedDB across a reload and hands over to the page when it quits, with no
-// page errors and no request leaving this machine. Screenshots go to build/web-test/.
+// game starts and keeps running, draws its intro in its clear colour and, after a key press, its
+// menu, draws the demo scenes, goes from the intro through the menu into a self-playing match
+// (?autoplay&players=Cat,Dog) that goes from turn to turn, fills and follows the window, keeps a
+// language chosen in the options and its data folder in IndexedDB across a reload and hands over
+// to the page when it quits, with no page errors and no request leaving this machine.
+// Screenshots go to build/web-test/.
 // Usage: node --test tests/web/browser_test.js   (tests/web/run.sh builds first)
 'use strict';
 
@@ -40,6 +42,17 @@ async function shot(page, name) {
 function assertDrawn(png, what) {
   const share = litShare(png);
   assert.ok(share > LIT, `${what}: the canvas is black (${(share * 100).toFixed(2)} % lit)`);
+}
+
+/** The game's latest traced events of one kind, with their fields, oldest first. */
+const traced = (page, name) =>
+  page.evaluate((n) => window.wimmelPage.trace.filter((e) => e.event === n), name);
+/** Presses a key as a player does: down, a moment, up. */
+async function tap(page, key) {
+  await page.keyboard.down(key);
+  await page.waitForTimeout(120);
+  await page.keyboard.up(key);
+  await page.waitForTimeout(250);
 }
 
 /** How often the game has traced the named event so far. */
@@ -106,6 +119,8 @@ describe('web build in Chromium', () => {
 
   it('starts the game and keeps its main loop running', async () => {
     await waitForRunning();
+    const first = await page.evaluate(() => window.wimmelPage.firstFrameMs);
+    console.log(`first frame ${Math.round(first)} ms after the page began to load`);
     assert.ok(await makesFrames(), 'the game stopped making frames');
     assert.equal(await page.isVisible('#loading'), false, 'the loading indicator is still shown');
     assert.deepEqual(problems, []);
@@ -114,7 +129,17 @@ describe('web build in Chromium', () => {
   it('draws the intro', async () => {
     // The red yarn ball drops in two seconds into the intro: its scene is up by then.
     await waitForEvent(page, 'intro_ball', 1);
-    assertDrawn(await shot(page, 'intro'), 'the intro');
+    const png = await shot(page, 'intro');
+    assertDrawn(png, 'the intro');
+    // The sky's top edge has the intro's clear colour (the top middle of its backdrop), dithered
+    // to the sky's levels of 17 per channel.
+    const [clear] = await traced(page, 'clear_color');
+    assert.ok(clear, 'the intro set no clear colour');
+    const i = (2 * png.width + 4) * png.channels;
+    const seen = [png.pixels[i], png.pixels[i + 1], png.pixels[i + 2]];
+    const wanted = [clear.r, clear.g, clear.b];
+    assert.ok(seen.every((v, k) => Math.abs(v - wanted[k]) <= 18),
+              `the top of the intro is ${seen} where the clear colour is ${wanted}`);
     assert.equal(await eventCount(page, 'intro_leave'), 0, 'the intro ended by itself already');
     assert.deepEqual(problems, []);
   });
@@ -130,6 +155,11 @@ describe('web build in Chromium', () => {
     // The game's sound output (Emscripten's OpenAL on Web Audio) runs once a key was pressed.
     const states = await page.evaluate(() => window.wimmelPage.audioStates());
     assert.ok(states.includes('running'), `no running sound output (${states.join(', ')})`);
+    // The menu's music is not in the download: the game fetched it from beside the page.
+    await page.waitForFunction(() => window.wimmelPage.trace.some(
+      (e) => e.event === 'music' && e.clip.startsWith('Menu')), null, { timeout: 30000, polling: 100 });
+    assert.ok(requests.some((u) => /\/assets\/audio\/music\/Menu\w+\.ogg$/.test(u)),
+              'the menu music was not fetched');
     assert.deepEqual(problems, []);
   });
 
@@ -152,23 +182,55 @@ describe('web build in Chromium', () => {
     });
   }
 
-  it('keeps a self-playing match going from turn to turn', async () => {
+  it('starts a self-playing match from the menu, and plays it from turn to turn', async () => {
     const match = await context.newPage();
     const matchProblems = [];
     match.on('pageerror', (e) => matchProblems.push(`page error: ${e.message}`));
     match.on('console', (m) => {
       if (m.type() === 'error') matchProblems.push(`console error: ${m.text()}`);
     });
+    // The menu's pages wait for their fade before they take keys.
+    const onPage = async (name, count) => {
+      await match.waitForFunction(([n, c]) => window.wimmelPage.trace.filter(
+        (e) => e.event === 'menu_page' && e.page === n).length >= c, [name, count],
+                                  { timeout: START_TIMEOUT_MS, polling: 100 });
+      await match.waitForTimeout(1200);
+    };
     try {
-      await match.goto(`${base}?--scene=game&--autoplay`);
-      await waitForEvent(match, 'turn', 1);
+      await match.goto(`${base}?autoplay&players=Cat,Dog`);
+      await waitForEvent(match, 'intro_ball', 1);
+      await tap(match, 'Space');
+      await onPage('main', 1);
+      // Play: the player selection, with the cat and the dog chosen by the address.
+      await tap(match, 'Enter');
+      await onPage('players', 1);
+      assertDrawn(await shot(match, 'match_players'), 'the player selection');
+      // Down past the second row to Back, right to Next: the level selection.
+      await tap(match, 'ArrowDown');
+      await tap(match, 'ArrowDown');
+      await tap(match, 'ArrowRight');
+      await tap(match, 'Enter');
+      await onPage('levels', 1);
+      // The current level has the focus: right and down reach Play.
+      await tap(match, 'ArrowRight');
+      await tap(match, 'ArrowDown');
+      await tap(match, 'Enter');
+      await match.waitForFunction(() => window.wimmelPage.trace.some(
+        (e) => e.event === 'scene' && e.name === 'game'), null, { timeout: 30000, polling: 100 });
+      await waitForEvent(match, 'turn', 1, MATCH_TIMEOUT_MS);
       const first = await shot(match, 'match_first_turn');
       assertDrawn(first, 'the match at its first turn');
-      // Two more turns: two throws flew, landed and handed the turn on.
-      await waitForEvent(match, 'turn', 3, MATCH_TIMEOUT_MS);
-      assert.ok((await eventCount(match, 'throw')) >= 2, 'turns went by without throws');
-      const later = await shot(match, 'match_third_turn');
-      assertDrawn(later, 'the match at its third turn');
+      const turns = await traced(match, 'turn');
+      assert.deepEqual([...new Set(turns.map((t) => t.player))].every((p) => ['Cat', 'Dog'].includes(p)),
+                       true, `turns of other animals: ${turns.map((t) => t.player)}`);
+      // A minute of play later (by the game's clock, which slows down with a slow rasteriser):
+      // a throw flew and the next turn began, or somebody won.
+      await match.waitForFunction(() => (window.wimmelPage.events.turn || 0) >= 2 ||
+                                        (window.wimmelPage.events.win || 0) >= 1, null,
+                                  { timeout: MATCH_TIMEOUT_MS, polling: 200 });
+      assert.ok((await eventCount(match, 'throw')) >= 1, 'the turn went by without a throw');
+      const later = await shot(match, 'match_later');
+      assertDrawn(later, 'the match a turn later');
       const changed = changedShare(first, later);
       assert.ok(changed > 0.01, `the match looks frozen (${(changed * 100).toFixed(2)} % changed)`);
       assert.deepEqual(matchProblems, []);
@@ -199,6 +261,33 @@ describe('web build in Chromium', () => {
                                Math.round(900 * (window.devicePixelRatio || 1)));
     assert.ok(await fits(), 'the canvas did not follow the new window size');
     await page.setViewportSize({ width: 1280, height: 720 });
+  });
+
+  it('keeps a language chosen on the options page across a reload', async () => {
+    // The menu's main page is up (from the key press above): down to the options, open them.
+    await tap(page, 'ArrowDown');
+    await tap(page, 'Enter');
+    await page.waitForFunction(() => window.wimmelPage.trace.some(
+      (e) => e.event === 'menu_page' && e.page === 'options'), null, { timeout: 30000, polling: 100 });
+    await page.waitForTimeout(1200);
+    const languages = await traced(page, 'language');
+    const before = languages[languages.length - 1].language;
+    // The flag of the current language has the focus; the other one is beside it.
+    const persisted = await page.evaluate(() => window.wimmelPage.persisted);
+    await tap(page, before === 'de' ? 'ArrowRight' : 'ArrowLeft');
+    await tap(page, 'Enter');
+    const chosen = await traced(page, 'menu_language');
+    assert.ok(chosen.length > 0, 'no language was chosen');
+    const after = chosen[chosen.length - 1].language;
+    assert.notEqual(after, before, `the language stayed ${before}`);
+    await shot(page, `options_${after}`);
+    await page.waitForFunction((p) => window.wimmelPage.persisted > p, persisted,
+                               { timeout: 10000, polling: 50 });
+    await page.reload();
+    await waitForRunning();
+    const [started] = await traced(page, 'language');
+    assert.equal(started && started.language, after, 'the reloaded game speaks another language');
+    assert.deepEqual(problems, []);
   });
 
   it('keeps the data folder in IndexedDB across a reload', async () => {

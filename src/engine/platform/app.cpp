@@ -25,10 +25,10 @@ EM_JS(void, web_frame_done, (int frames, int draw_steps), {
 EM_JS(void, web_program_ended, (int code), {
   if (Module.onGameExit) Module.onGameExit(code);
 });
-// Tells the hosting page about a trace event by its name (a page has no trace file to read:
-// its test counts the turns of a self-playing match so).
-EM_JS(void, web_trace_event, (const char* name), {
-  if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name));
+// Tells the hosting page about a trace event, by its name and its fields as JSON (a page has no
+// trace file to read: its test follows a self-playing match so).
+EM_JS(void, web_trace_event, (const char* name, const char* fields), {
+  if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name), UTF8ToString(fields));
 });
 #endif
 
@@ -136,8 +136,8 @@ int App::run(const std::function<void(App&)>& setup) {
   _loop->set_script(std::move(script.events));
 
 #ifdef __EMSCRIPTEN__
-  Trace::set_listener([](double, std::string_view name, const nlohmann::ordered_json&) {
-    web_trace_event(std::string(name).c_str());
+  Trace::set_listener([](double, std::string_view name, const nlohmann::ordered_json& fields) {
+    web_trace_event(std::string(name).c_str(), fields.dump().c_str());
   });
 #endif
   Trace::event("start", {{"seed", Random::current_seed()}, {"headless", _options.headless}});
