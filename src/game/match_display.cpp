@@ -30,8 +30,10 @@ constexpr engine::Color READOUT_BOX{0.3, 0.3, 0.3};
 constexpr engine::Color READOUT_ICON{0.9, 0.1, 0.1};
 constexpr engine::Color READOUT_TEXT{0.8, 0.1, 0.1};
 constexpr engine::Color BANNER_COLOR{1.0, 0.1, 0.1};
-constexpr engine::Vec2 READOUT_SIZE{180.0, 80.0};
-constexpr double READOUT_RIGHT = 378.0;
+// Wide enough for the widest readouts ("-90°", "999") beside the icon; the boxes grew to the
+// left, their right edges keep their gap to the fire button.
+constexpr engine::Vec2 READOUT_SIZE{220.0, 80.0};
+constexpr double READOUT_RIGHT = 398.0;
 constexpr double EDGE_MARGIN = 30.0;
 
 // A control whose rectangle follows the screen by anchors only (no pointer of its own).

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/core/random.h"
@@ -13,6 +14,7 @@
 #include "game/game_settings.h"
 #include "engine/ui/button.h"
 #include "engine/ui/control.h"
+#include "engine/ui/label.h"
 #include "game/match_display.h"
 #include "game/project_settings.h"
 
@@ -77,6 +79,26 @@ TEST(MatchReadouts, AngleAndPowerTexts) {
   EXPECT_EQ(MatchDisplay::angle_text(89.99), "89\u00b0");
   EXPECT_EQ(MatchDisplay::power_text(999.0), "999");
   EXPECT_EQ(MatchDisplay::power_text(0.4), "0");
+}
+
+// The widest readouts ("-90°" at the far left, a full charge) stay inside their dark boxes,
+// right of the icon, and the boxes stay left of the fire button.
+TEST_F(MatchTest, TheWidestReadoutsFitTheirBoxes) {
+  GameController* g = start({"Cat", "Dog"});
+  run(0.1);
+  MatchDisplay* d = g->display();
+  d->set_values(-90.0, 999.0);
+  for (engine::Label* label : {d->angle_label(), d->power_label()}) {
+    SCOPED_TRACE(label->text());
+    auto* box = dynamic_cast<engine::Control*>(label->parent());
+    ASSERT_NE(box, nullptr);
+    double text_width = label->minimum_size().x;
+    EXPECT_GT(text_width, 60.0);  // the font is there and measures the digits
+    EXPECT_LE(label->position().x + std::max(label->size().x, text_width), box->size().x - 8.0);
+    EXPECT_GE(label->position().x + label->size().x - text_width, 70.0);  // right-aligned, clear of the icon
+    double box_right = box->position().x + box->size().x * (1.0 + MatchDisplay::READOUT_SCALE) / 2.0;
+    EXPECT_LT(box_right, d->fire_button()->position().x);
+  }
 }
 
 TEST_F(MatchTest, DefaultLineUpArrivesAndTheFirstTurnOpens) {
