@@ -2,7 +2,8 @@
 # Self-playing matches on every level with two to five animals: each ends with a winner (or,
 # when the last animals fall together, without one), and nothing logs an error.
 # The self-playing aim always throws toward the middle with a 3 to 5 s charge, so some layouts
-# (a far opponent behind a tall neighbour) never end; these seeds give layouts that do.
+# (a far opponent behind a tall neighbour) never end (about half of all seeds); these twenty
+# seeds give layouts that do, some only after half an hour of game time.
 # MATCH_SEEDS=N runs N more seeds after the fixed cases and reports how many ended.
 set -euo pipefail
 game=$1
@@ -16,6 +17,19 @@ cases=(
   "CityDay Tiger,Hippo,Zebra,Moose 17"
   "TropicIsland Penguin,Dino,Elephant,Monkey,IceBear 22"
   "CityNight Penguin,Dino,Elephant,Monkey,IceBear 30"
+  "CityDay Cat,Dog 100"
+  "TropicIsland Tiger,Hippo,Zebra,Moose 102"
+  "CityDay Tiger,Hippo,Zebra,Moose 106"
+  "TropicIsland Cat,Dog 108"
+  "CityNight Owl,Cow,Sheep 113"
+  "CityDay Penguin,Dino,Elephant,Monkey,IceBear 115"
+  "CityNight Cat,Dog 116"
+  "TropicIsland Owl,Cow,Sheep 129"
+  "TropicIsland Penguin,Dino,Elephant,Monkey,IceBear 135"
+  "CityDay Penguin,Dino,Elephant,Monkey,IceBear 139"
+  "CityNight Cat,Dog 140"
+  "TropicIsland Owl,Cow,Sheep 141"
+  "CityDay Tiger,Hippo,Zebra,Moose 142"
 )
 levels=(CityDay CityNight TropicIsland)
 lineups=("Cat,Dog" "Owl,Cow,Sheep" "Tiger,Hippo,Zebra,Moose" "Penguin,Dino,Elephant,Monkey,IceBear")
