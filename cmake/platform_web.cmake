@@ -121,12 +121,17 @@ function(_wimmel_web_program)
       DEPENDS "${CMAKE_SOURCE_DIR}/web/${f}" VERBATIM)
     list(APPEND page_outputs "${CMAKE_BINARY_DIR}/${f}")
   endforeach()
+  # The music beside the page, encoded anew at Vorbis quality 0 (about 60 kbit/s instead of
+  # 110): a piece is fetched while the game runs, so it has to come quickly.
+  find_program(WIMMEL_SOX sox REQUIRED)
   file(GLOB _music CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/audio/music/*.ogg")
   foreach(f ${_music})
     get_filename_component(name "${f}" NAME)
     set(out "${CMAKE_BINARY_DIR}/assets/audio/music/${name}")
-    add_custom_command(OUTPUT "${out}" COMMAND ${CMAKE_COMMAND} -E copy "${f}" "${out}"
-      DEPENDS "${f}" VERBATIM)
+    add_custom_command(OUTPUT "${out}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/assets/audio/music"
+      COMMAND ${WIMMEL_SOX} "${f}" -C 0 "${out}"
+      DEPENDS "${f}" COMMENT "Encoding ${name} for the page" VERBATIM)
     list(APPEND page_outputs "${out}")
   endforeach()
   add_custom_target(web_page ALL DEPENDS ${page_outputs})
