@@ -16,6 +16,14 @@ bool parse_number(const std::string& s, double& out) {
   return end && *end == '\0';
 }
 
+// The pad of a gamepad line: a whole number from 0 to 255 (the input keeps pads apart by it).
+bool parse_pad(const std::string& s, int& out) {
+  double v;
+  if (!parse_number(s, v) || v < 0 || v > 255 || v != static_cast<int>(v)) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
 // Parses "down"/"up" (and "move" where allowed).
 bool parse_state(const std::string& s, bool allow_move, int& state) {
   if (s == "down") state = 1;
@@ -86,7 +94,9 @@ std::string parse_line(const std::vector<std::string>& w, TimedInput& out) {
     return "";
   }
   if (kind == "gamepad") {
-    if (w.size() != 4 || !parse_state(w[3], false, state)) return "expected 'gamepad BUTTON down|up'";
+    if ((w.size() != 4 && w.size() != 5) || !parse_state(w[3], false, state) ||
+        (w.size() == 5 && !parse_pad(w[4], ev.device)))
+      return "expected 'gamepad BUTTON down|up [PAD]'";
     auto b = gamepad_button_from_name(w[2]);
     if (!b) return "unknown gamepad button '" + w[2] + "'";
     ev.type = InputEventType::GAMEPAD_BUTTON;
@@ -96,7 +106,9 @@ std::string parse_line(const std::vector<std::string>& w, TimedInput& out) {
   }
   if (kind == "axis") {
     double v;
-    if (w.size() != 4 || !parse_number(w[3], v)) return "expected 'axis AXIS VALUE'";
+    if ((w.size() != 4 && w.size() != 5) || !parse_number(w[3], v) ||
+        (w.size() == 5 && !parse_pad(w[4], ev.device)))
+      return "expected 'axis AXIS VALUE [PAD]'";
     auto a = gamepad_axis_from_name(w[2]);
     if (!a) return "unknown gamepad axis '" + w[2] + "'";
     ev.type = InputEventType::GAMEPAD_AXIS;

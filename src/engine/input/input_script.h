@@ -22,7 +22,8 @@ struct InputScript {
 
 /// Parses the text of an input file. Lines: `<seconds> <kind> <args>` with kinds
 /// `action NAME down|up`, `key NAME down|up`, `mouse X Y down|up|move [BUTTON]`,
-/// `touch X Y down|up|move`, `gamepad BUTTON down|up`, `axis AXIS VALUE`.
+/// `touch X Y down|up|move`, `gamepad BUTTON down|up [PAD]`, `axis AXIS VALUE [PAD]` (PAD: the
+/// pad's number, 0 when left out).
 /// Empty lines and lines starting with '#' are skipped.
 InputScript parse_input_script(const std::string& text);
 
