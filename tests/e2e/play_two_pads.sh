@@ -86,7 +86,7 @@ cat "$tmp/menu.txt" "$tmp/match.txt" > "$tmp/in.txt"
 run "$tmp/pause.jsonl" "$(awk -v t="$p" 'BEGIN { print t + 2 }')"
 got=$(grep -o -E '"event":"(pause|resume)"' "$tmp/pause.jsonl" | sed 's/"event"://; s/"//g' | tr '\n' ' ')
 [ "$got" = "pause resume " ] || { echo "pause by pad 0, resume by pad 1: got '$got'"; exit 1; }
-if grep -q '"level":"\(warn\|error\)"' "$tmp/pause.jsonl"; then
+if grep -q -E '"level":"(warn|warning|error)"' "$tmp/pause.jsonl"; then
   echo "warnings:"; grep '"level"' "$tmp/pause.jsonl"; exit 1
 fi
 echo ok
