@@ -126,9 +126,15 @@ TEST_F(LevelTest, TwoBuildingsAlternateAndShortPathsGiveNoShape) {
   for (size_t i = 1; i < list.size(); ++i)
     EXPECT_NE(list[i]->name(), list[i - 1]->name()) << i;
   for (auto* body : list) {
-    if (body->name() == "Other") EXPECT_EQ(body->shape_count(), 1);  // the two-point path is dropped
-    if (body->name() == "Plain") EXPECT_EQ(body->shape_count(), 1);
-    if (body->name() == "Big") EXPECT_EQ(body->shape_count(), 0);
+    if (body->name() == "Other") {
+      EXPECT_EQ(body->shape_count(), 1);  // the two-point path is dropped
+    }
+    if (body->name() == "Plain") {
+      EXPECT_EQ(body->shape_count(), 1);
+    }
+    if (body->name() == "Big") {
+      EXPECT_EQ(body->shape_count(), 0);
+    }
   }
 }
 
@@ -156,8 +162,11 @@ TEST_F(LevelTest, FixedHeightBuildingsAlwaysStandOnTheSameFoot) {
   // "Plain" has minHeight == maxHeight, so neighbours of equal height are 0.0 apart: every
   // ordinary building after the first makes 20 draws, the main building one.
   LevelBuilder* b = build("tests/fixtures/level/prefabs.json", GameLevel::SNOW_LAND, 2, {1920, 1080});
-  for (auto* body : bodies(b))
-    if (body->name() == "Plain") EXPECT_DOUBLE_EQ(body->position().y, bodies(b)[0]->position().y);
+  for (auto* body : bodies(b)) {
+    if (body->name() == "Plain") {
+      EXPECT_DOUBLE_EQ(body->position().y, bodies(b)[0]->position().y);
+    }
+  }
   EXPECT_TRUE(errors.empty());
 }
 
