@@ -68,6 +68,11 @@ class UI {
                                                            bool localized = true);
   /// The markup that draws `text` in small caps at font size `size`.
   static std::string small_caps(const std::string& text, int size);
+  /// The width of `text` drawn in small caps at font size `size` (0 without a font).
+  static double small_caps_width(const std::string& text, int size);
+  /// The largest font size up to `size` (and no smaller than 3/4 of it) at which `text` in small
+  /// caps is at most `width` wide.
+  static int small_caps_size_within(const std::string& text, int size, double width);
 
   // --- buttons and icons ----------------------------------------------------------------------
   /// The round plate behind every round icon (also the fire button plate and slider fill).

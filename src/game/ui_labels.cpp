@@ -118,4 +118,28 @@ std::string UI::small_caps(const std::string& text, int size) {
   return out;
 }
 
+double UI::small_caps_width(const std::string& text, int size) {
+  std::shared_ptr<engine::Font> font = spaced_font(size);
+  if (!font) return 0.0;
+  const std::u32string cps = engine::utf8_decode(text);
+  double width = 0.0;
+  size_t i = 0;
+  while (i < cps.size()) {  // the runs of small_caps: lower case drawn as small capitals
+    bool small = engine::has_upper_form(cps[i]);
+    size_t j = i;
+    while (j < cps.size() && engine::has_upper_form(cps[j]) == small) ++j;
+    std::u32string run = engine::to_upper(std::u32string_view(cps).substr(i, j - i));
+    width += font->width(run, small ? small_size(size) : size);
+    i = j;
+  }
+  return width;
+}
+
+int UI::small_caps_size_within(const std::string& text, int size, double width) {
+  const int smallest = (size * 3 + 3) / 4;
+  int s = size;
+  while (s > smallest && small_caps_width(text, s) > width) --s;
+  return s;
+}
+
 }  // namespace game

@@ -18,6 +18,7 @@ constexpr double PANEL_INSET = 14.0;
 constexpr double CORNER_RADIUS = 26.0;
 constexpr double NAME_FROM_BOTTOM = 82.0;
 constexpr double NAME_HEIGHT = 56.0;
+constexpr double NAME_SIDE_GAP = 4.0;  // between the name and the panel's side
 constexpr int NAME_Z = 100;
 // The frame lies over any part of the figure, whatever draw order the figure's parts use.
 constexpr int FRAME_Z = 50;
@@ -69,8 +70,15 @@ void UI::set_player_card(engine::Control* card, const std::string& type, engine:
   auto* name = card->get_node_as<engine::RichTextLabel>("NameBox/Name");
   if (!name) return;
   name->set_default_color(frame_col);
+  // A long name ("Polar Bear") shrinks until it fits between the frame's sides.
   const int size = name_size(k);
-  auto format = [size](const std::string& t) { return small_caps(t, size); };
+  const double room = card->size().x - 2.0 * (PANEL_INSET + NAME_SIDE_GAP) * k;
+  auto format = [name, size, room](const std::string& t) {
+    int fit = small_caps_size_within(t, size, room);
+    name->set_font_size(fit);
+    name->set_outline_size(menu_outline(fit));
+    return small_caps(t, fit);
+  };
   if (Localization* loc = Localization::instance())
     loc->bind(name, type, format);
   else

@@ -28,8 +28,10 @@ class UiCard : public ::testing::Test {
     engine::Gui::install(tree);
     tree.root()->add_child(std::make_unique<Assets>());
     engine::Catalogue catalogue;
-    catalogue.add_po("de", "msgid \"Cat\"\nmsgstr \"Katze\"\n\nmsgid \"Dog\"\nmsgstr \"Hund\"\n");
-    catalogue.add_po("en", "msgid \"Cat\"\nmsgstr \"Cat\"\n\nmsgid \"Dog\"\nmsgstr \"Dog\"\n");
+    catalogue.add_po("de", "msgid \"Cat\"\nmsgstr \"Katze\"\n\nmsgid \"Dog\"\nmsgstr \"Hund\"\n\n"
+                           "msgid \"IceBear\"\nmsgstr \"Eisbär\"\n");
+    catalogue.add_po("en", "msgid \"Cat\"\nmsgstr \"Cat\"\n\nmsgid \"Dog\"\nmsgstr \"Dog\"\n\n"
+                           "msgid \"IceBear\"\nmsgstr \"Polar Bear\"\n");
     loc = tree.root()->add(std::make_unique<Localization>(std::move(catalogue), "de"));
     layer = tree.root()->add(std::make_unique<engine::ScreenLayer>(10));
   }
@@ -110,6 +112,31 @@ TEST_F(UiCard, ColoursAndNameFollowTheAnimalAndTheLanguage) {
   EXPECT_DOUBLE_EQ(bg_alpha(card), UI::CARD_BG_ALPHA);
   loc->load_language("en");
   EXPECT_EQ(name->text(), "D[font_size=37]OG[/font_size]");  // still the dog, in small caps
+}
+
+// A name too long for the card ("Polar Bear") is drawn smaller, inside the panel, at both card
+// sizes; short names keep the card's size, also after the language changes.
+TEST_F(UiCard, ALongNameShrinksToFitBetweenTheFrameSides) {
+  for (double factor : {1.0, 1.14}) {
+    SCOPED_TRACE(factor);
+    loc->load_language("en");
+    auto* card = layer->add(std::make_unique<engine::Control>("Card"));
+    UI::build_player_card(card, UI::CARD_SIZE * factor);
+    auto* name = card->get_node_as<engine::RichTextLabel>("NameBox/Name");
+    const int full = static_cast<int>(UI::CARD_NAME_SIZE * factor);
+    const double panel = card->get_node_as<engine::Control>("Background")->size().x;
+    UI::set_player_card(card, "IceBear", Color(0.1, 0.3, 0.6), Color(1, 1, 1));
+    EXPECT_LT(name->font_size(), full);
+    EXPECT_GE(name->font_size(), full * 3 / 4);
+    EXPECT_GT(name->minimum_size().x, panel * 0.8);  // measured with the real font
+    EXPECT_LE(name->minimum_size().x, panel);
+    EXPECT_LE(UI::small_caps_width("Polar Bear", name->font_size()), panel - 8 * factor);
+    loc->load_language("de");  // "Eisbär" fits at the card's size
+    EXPECT_EQ(name->font_size(), full);
+    UI::set_player_card(card, "Cat", Color(0.98, 0.6, 0.15), Color(1, 1, 1));
+    EXPECT_EQ(name->font_size(), full);
+    EXPECT_EQ(name->text(), UI::small_caps("Katze", full));
+  }
 }
 
 TEST_F(UiCard, TheFigureStandsInThePanelAndIsClippedByIt) {
