@@ -10,10 +10,15 @@
 namespace engine {
 
 std::shared_ptr<AudioStream> AudioStream::load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return nullptr;
-  auto bytes = std::make_shared<std::vector<uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                      std::istreambuf_iterator<char>());
+  // In one read: the file's size first (a stream that cannot tell reads as empty).
+  std::streamoff size = in.tellg();
+  if (size <= 0) return nullptr;
+  auto buffer = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(buffer->data()), size)) return nullptr;
+  std::shared_ptr<const std::vector<uint8_t>> bytes = std::move(buffer);
   VorbisDecoder probe(bytes);
   if (!probe.is_open()) return nullptr;
   auto stream = std::make_shared<AudioStream>();
