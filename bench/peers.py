@@ -294,9 +294,17 @@ class Run:
         env.pop("XAUTHORITY", None)
         env.update(self.program.extra_env)
         self.logf = open(self.log_path, "w")
-        self.launched = time.monotonic()
-        self.proc = subprocess.Popen(self.program.argv, cwd=self.program.cwd, env=env, stdin=subprocess.DEVNULL,
-                                     stdout=self.logf, stderr=subprocess.STDOUT, start_new_session=True)
+        for attempt in range(5):
+            self.launched = time.monotonic()
+            try:
+                self.proc = subprocess.Popen(self.program.argv, cwd=self.program.cwd, env=env,
+                                             stdin=subprocess.DEVNULL, stdout=self.logf, stderr=subprocess.STDOUT,
+                                             start_new_session=True)
+                break
+            except OSError:  # our binary linked again by a build during the run
+                if attempt == 4:
+                    raise
+                time.sleep(2.0)
 
     def alive(self):
         return self.proc is not None and self.proc.poll() is None
@@ -503,11 +511,11 @@ def run_all(binary, root, scratch, quick, ours_only=False, shots=None):
     """Every figure of the section: {"ours_launch": ..., "ours_match": ..., "Warmux": ..., ...}."""
     launches, settle, window = (1, 5.0, 5.0) if quick else (5, 10.0, 10.0)
     res = {"quick": quick, "settle": settle, "window": window}
-    tools = ["Xvfb"] + ([] if ours_only else ["xdotool"])
-    if not all(shutil.which(t) for t in tools):
-        if not install(["xvfb"] + ([] if ours_only else ["xdotool"])):
-            res["error"] = "no Xvfb or xdotool"
-            return res
+    if not shutil.which("Xvfb") and not install(["xvfb"]):
+        res["error"] = "no Xvfb"
+        return res
+    if not ours_only and not shutil.which("xdotool"):
+        install(["xdotool"])  # without it the peers are measured in their menus
     log("peers: ours, launched as a player would (the intro)")
     res["ours_launch"] = measure(our_program(binary, root, ["--quit-after=60"]), scratch, launches=launches,
                                  settle=0, window=0)
