@@ -19,8 +19,8 @@ where the input file's clicks land on those buttons.
 Exit status (seeds mode): the sum of 1 (a process crashed or failed), 2 (a warning or an error
 was logged), 4 (memory grew within a process), 8 (a match never ended) and 16 (a sanitizer
 reported something, leaks included). Series mode: 1 (crash or failure), 2 (logged warnings),
-4 (memory grew by more than --growth-mib from match 1 to the last), 16 (sanitizer), 32 (the run
-stopped short of N matches: it stalled or left the match)."""
+4 (memory grew by more than --growth-mib from match 1 to the last; Release only), 16 (sanitizer),
+32 (the run stopped short of N matches: it stalled or left the match)."""
 import argparse
 import json
 import os
@@ -255,8 +255,10 @@ def seeds_mode(args):
     lengths = sorted(m[1] - m[0] for r in results for m in r["ended"])
     print()
     seeds = f"seeds {results[0]['plan']['seed']}..{results[-1]['plan']['seed']}" if results else "no seeds"
+    late = sum(1 for r in results for m in r["ended"] if m[1] - m[0] > MATCH_LIMIT_S)
     print(f"soak: {len(results)} processes ({seeds}, {args.jobs} at a time), {played} matches begun, "
-          f"{ended} ended, {sum(r['game_time'] for r in results) / 3600:.2f} h of game time, "
+          f"{ended} ended" + (f" ({late} of them after {MATCH_LIMIT_S:.0f} s)" if late else "") + ", "
+          f"{sum(r['game_time'] for r in results) / 3600:.2f} h of game time, "
           f"{elapsed / 60:.1f} min of wall time ({sum(r['wall'] for r in results) / 60:.1f} min of process time)")
     if lengths:
         print(f"match length (game s): median {lengths[len(lengths) // 2]:.0f}, "
@@ -331,7 +333,8 @@ def series_mode(args):
     n = args.series
     p = plan(0, args.seed)
     players = args.players.split(",") if args.players else p["players"]
-    home = make_home(work, "home", p["level"])
+    level = args.level or p["level"]
+    home = make_home(work, "home", level)
     trace = os.path.join(work, "trace.jsonl")
     script = os.path.join(work, "restarts.txt")
     every = args.restart_after
@@ -410,7 +413,7 @@ def series_mode(args):
     reports, leaked = sanitizer_findings(out_path)
     played = n if begun > n else (begun if ended_this else max(begun - 1, 0))
     print()
-    print(f"series: one process, {','.join(players)} on {p['level']}, seed {p['seed']}, "
+    print(f"series: one process, {','.join(players)} on {level}, seed {p['seed']}, "
           f"{played} matches played of {n} ({natural} ended with a result, {forced} restarted after "
           f"{every:g} s of game time), {wall:.1f} s of wall time")
     for k in wanted:
@@ -421,7 +424,9 @@ def series_mode(args):
     print(f"  peak RSS: {peak / 1024:.1f} MiB")
     first, last = rss_at.get(1), rss_at.get(max(rss_at) if rss_at else 1)
     growth = (last[1] - first[1]) / 1024 if first and last else 0.0
-    print(f"  growth from match 1 to match {max(rss_at) if rss_at else 0}: {growth:+.1f} MiB")
+    asan = sanitized_build(args.game)
+    print(f"  growth from match 1 to match {max(rss_at) if rss_at else 0}: {growth:+.1f} MiB"
+          + (" (not judged: the address sanitizer's quarantine grows it)" if asan else ""))
     print(f"  exit status {proc.returncode}; sanitizer reports: {len(reports)}"
           + (f" (leaked {leaked} bytes)" if leaked else "") + f"; warnings or errors logged: {len(logs)}")
     for line in reports[:5]:
@@ -433,14 +438,14 @@ def series_mode(args):
         print(f"  the run left the match: {left}")
     if stalled:
         print(f"  the trace stopped for {args.stall_seconds:g} s of wall time")
-    repeat = f"XDG_DATA_HOME=<folder with wimmelpottz/settings.cfg: level=\"{p['level']}\"> " + " ".join(cmd)
+    repeat = f"XDG_DATA_HOME=<folder with wimmelpottz/settings.cfg: level=\"{level}\"> " + " ".join(cmd)
     print(f"  repeat: {repeat}")
     if not args.keep:
         shutil.rmtree(work, ignore_errors=True)
     else:
         print(f"  trace and output: {work}")
     rc_bad = proc.returncode not in (0, -signal.SIGTERM)
-    return ((1 if rc_bad else 0) + (2 if logs else 0) + (4 if growth > args.growth_mib else 0)
+    return ((1 if rc_bad else 0) + (2 if logs else 0) + (4 if growth > args.growth_mib and not asan else 0)
             + (16 if reports else 0) + (32 if short or left or stalled else 0))
 
 
@@ -461,6 +466,7 @@ def main():
     ap.add_argument("--restart-after", type=float, default=300.0,
                     help="series: game seconds between the pause-and-restart clicks")
     ap.add_argument("--players", help="series: the line-up (default: that of the first seed)")
+    ap.add_argument("--level", choices=LEVELS, help="series: the level (default: that of the first seed)")
     ap.add_argument("--stall-seconds", type=float, default=120.0,
                     help="series: wall seconds without a trace line that count as a stall")
     args = ap.parse_args()
