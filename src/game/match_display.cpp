@@ -256,6 +256,8 @@ void MatchDisplay::show_card(Player* player) {
 void MatchDisplay::hide_buttons() {
   _fire->set_visible(false);
   _pause->set_visible(false);
+  for (engine::Label* readout : {_angle_label, _power_label})
+    if (auto* box = dynamic_cast<engine::Control*>(readout->parent())) box->set_visible(false);
 }
 
 void MatchDisplay::show_win() {

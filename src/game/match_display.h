@@ -43,9 +43,10 @@ class MatchDisplay : public engine::Node {
   void take_figure_away();
   /// Shows the card of an animal and grows its figure in.
   void show_card(Player* player);
-  /// Hides the fire and pause buttons and shows the win banner.
+  /// Hides the fire and pause buttons and the readouts and shows the win banner.
   void show_win();
-  /// Hides the fire and pause buttons (a match without a winner).
+  /// Hides the fire and pause buttons and the readouts, which would only show the last throw
+  /// from now on (the match is over).
   void hide_buttons();
   /// Shows the end menu with the restart button focused silently.
   void show_end_menu();

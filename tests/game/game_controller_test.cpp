@@ -179,6 +179,8 @@ TEST_F(MatchTest, TheLastAnimalStandingWins) {
   EXPECT_EQ(g->get_active_player(), winner);
   EXPECT_TRUE(g->display()->win_banner()->visible());
   EXPECT_FALSE(g->display()->fire_button()->visible());
+  for (engine::Label* readout : {g->display()->angle_label(), g->display()->power_label()})
+    EXPECT_FALSE(readout->is_visible_in_tree()) << readout->text();  // no last throw left standing
   EXPECT_FALSE(g->display()->end_menu_visible());
   run(4.0);
   EXPECT_TRUE(g->display()->end_menu_visible());
