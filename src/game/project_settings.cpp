@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/input/input.h"
+#include "game/game_settings.h"
 
 namespace game {
 
@@ -58,6 +59,11 @@ engine::AppConfig app_config() {
   c.window_height = WINDOW_HEIGHT;
   c.physics_hz = PHYSICS_HZ;
   c.max_fps = 60.0;
+  // The top of the intro's sky, which is what its first frame shows there.
+  c.starting_color = engine::Color(63.0 / 255.0, 157.0 / 255.0, 226.0 / 255.0, 1.0);
+  // Pads that SDL does not know: a mappings file beside the game's data, or in the player's
+  // folder beside the settings.
+  c.pad_mapping_files = {PAD_MAPPINGS_FILE, GameSettings::default_data_dir() + PAD_MAPPINGS_FILE};
   c.game_options_help =
       "  --lang=de|en               language for this run (not saved until an option changes)\n"
       "  --players=Cat,Dog,...      the animals of the next match, in spawn order\n"

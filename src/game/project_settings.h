@@ -24,6 +24,8 @@ inline constexpr double PHYSICS_HZ = 60.0;
 inline constexpr double WORLD_GRAVITY = 980.0;
 /// The interface font.
 inline constexpr const char* INTERFACE_FONT = "assets/fonts/Bangers-Regular.ttf";
+/// Gamepad mappings a player may add (SDL's text format), in the data folder or beside the settings.
+inline constexpr const char* PAD_MAPPINGS_FILE = "gamecontrollerdb.txt";
 
 /// The shell settings of the game.
 engine::AppConfig app_config();

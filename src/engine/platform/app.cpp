@@ -8,6 +8,7 @@
 #include "engine/core/trace.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/clock.h"
+#include "engine/render/gl.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -105,12 +106,19 @@ int App::run(const std::function<void(App&)>& setup) {
   wo.width = _config.window_width;
   wo.height = _config.window_height;
   wo.headless = _options.headless;
+  wo.pad_mapping_files = _config.pad_mapping_files;
   if (_options.window_width > 0) {
     wo.width = _options.window_width;
     wo.height = _options.window_height;
   }
   _window.open(wo);
   if (_bench) _bench->mark("window");
+  if (_config.starting_color && !wo.headless && _window.has_gl()) {
+    const Color& c = *_config.starting_color;
+    glClearColor(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    _window.swap();
+  }
 
   _tree = std::make_unique<SceneTree>();
   MainLoop::Config lc;

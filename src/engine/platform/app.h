@@ -4,10 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/main_loop.h"
+#include "engine/core/math.h"
 #include "engine/core/scene_tree.h"
 #include "engine/platform/bench_recorder.h"
 #include "engine/platform/options.h"
@@ -25,6 +27,11 @@ struct AppConfig {
   double physics_hz = 60.0;
   double max_fps = 60.0;
   std::string game_options_help;  // lines the game adds to --help
+  /// The colour a new window shows at once, while the game loads what its first frame needs
+  /// (none: it stays as the system made it until then).
+  std::optional<Color> starting_color;
+  /// Gamepad mapping files the player may add (read where they exist; see Window::Options).
+  std::vector<std::string> pad_mapping_files;
 };
 
 /// The running program.

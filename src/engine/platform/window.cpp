@@ -1,6 +1,8 @@
 // Window on SDL2: creation with a GL ES 3.0 context, translating SDL events into ours.
 #include "engine/platform/window.h"
 
+#include <filesystem>
+
 #include <SDL2/SDL.h>
 
 #include "engine/core/log.h"
@@ -54,6 +56,14 @@ bool Window::open(const Options& o) {
     return false;
   }
   _sdl_started = true;
+  if (systems & SDL_INIT_GAMECONTROLLER) {
+    for (const std::string& file : o.pad_mapping_files) {
+      std::error_code ec;
+      if (!std::filesystem::is_regular_file(file, ec)) continue;
+      if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0)
+        log_warning("Cannot read gamepad mappings from " + file + ": " + SDL_GetError());
+    }
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);

@@ -23,6 +23,9 @@ class Window {
     int height = 720;
     bool headless = false;
     bool fullscreen = false;
+    /// Gamepad mapping files (SDL's text format) read at start, where they exist, after SDL's
+    /// built-in mappings and SDL_GAMECONTROLLERCONFIG.
+    std::vector<std::string> pad_mapping_files;
   };
 
   Window() = default;
