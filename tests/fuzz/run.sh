@@ -9,16 +9,20 @@
 #   (targets: the names after fuzz_ in tests/fuzz)
 #   --runs=N     a target stops after N executions (or SECONDS, whichever comes first)
 #   --cpus=LIST  the targets run on these cores (taskset list, e.g. 0-6), one core each in turn
+#   --instances=N  N processes of each target side by side on its one corpus (their executions
+#                add up; a slow target gets through its runs N times sooner)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds=60
 if [[ "${1:-}" =~ ^[0-9]+$ ]]; then seconds=$1; shift; fi
 runs=0
+instances=1
 cpus=()
 targets=()
 for a in "$@"; do
   case "$a" in
     --runs=*) runs=${a#--runs=} ;;
+    --instances=*) instances=${a#--instances=} ;;
     --cpus=*)
       IFS=, read -ra parts <<< "${a#--cpus=}"
       for part in "${parts[@]}"; do
@@ -63,8 +67,10 @@ own_files() {
 # quicker than on disk.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 limit=-1
-[ "$runs" -gt 0 ] && limit=$runs
+# Each instance stops after its share of the runs.
+[ "$runs" -gt 0 ] && limit=$(((runs + instances - 1) / instances))
 pids=()
+logs=()
 n=0
 for t in "${targets[@]}"; do
   mkdir -p "$dir/corpus/$t" "$dir/artifacts/$t"
@@ -73,26 +79,41 @@ for t in "${targets[@]}"; do
   extra=()
   own=$(own_files "$t")
   [ -n "$own" ] && extra+=("-seed_inputs=$own")
-  pin=()
-  if [ "${#cpus[@]}" -gt 0 ]; then pin=(taskset -c "${cpus[$((n % ${#cpus[@]}))]}"); fi
-  n=$((n + 1))
-  "${pin[@]}" "$dir/fuzz_$t" -max_total_time="$seconds" -runs="$limit" -timeout=20 -rss_limit_mb=4096 \
-    -print_final_stats=1 -artifact_prefix="$dir/artifacts/$t/" "${extra[@]}" "${inputs[@]}" > "$dir/artifacts/$t.log" 2>&1 &
-  pids+=($!)
+  rm -f "$dir/artifacts/$t".*.log
+  for ((k = 1; k <= instances; k++)); do
+    log="$dir/artifacts/$t.log"
+    [ "$k" -gt 1 ] && log="$dir/artifacts/$t.$k.log"
+    pin=()
+    if [ "${#cpus[@]}" -gt 0 ]; then pin=(taskset -c "${cpus[$((n % ${#cpus[@]}))]}"); fi
+    n=$((n + 1))
+    "${pin[@]}" "$dir/fuzz_$t" -max_total_time="$seconds" -runs="$limit" -timeout=20 -rss_limit_mb=4096 \
+      -print_final_stats=1 -artifact_prefix="$dir/artifacts/$t/" "${extra[@]}" "${inputs[@]}" > "$log" 2>&1 &
+    pids+=($!)
+    logs+=("$t $log")
+  done
 done
 
+# Per target: the instances' executions and speeds added up, the widest coverage.
+declare -A status done_runs speed cov ft
+for t in "${targets[@]}"; do status[$t]=clean; done_runs[$t]=0; speed[$t]=0; cov[$t]=0; ft[$t]=0; done
 failed=0
-for i in "${!targets[@]}"; do
-  t=${targets[$i]}
-  if wait "${pids[$i]}"; then status=clean; else status="FOUND A PROBLEM"; failed=1; fi
-  done_runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/artifacts/$t.log" | grep -o '[0-9]*$' || echo "?")
-  speed=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$dir/artifacts/$t.log" | grep -o '[0-9]*$' || echo "?")
-  cov=$(grep -oE 'cov: [0-9]+' "$dir/artifacts/$t.log" | tail -1 | grep -oE '[0-9]+' || echo "?")
-  ft=$(grep -oE 'ft: [0-9]+' "$dir/artifacts/$t.log" | tail -1 | grep -oE '[0-9]+' || echo "?")
-  printf '%-14s %-16s %9s inputs, %6s/s, coverage %5s edges %6s features, corpus %s files\n' "$t" "$status" \
-    "$done_runs" "$speed" "$cov" "$ft" "$(ls "$dir/corpus/$t" | wc -l)"
-  if [ "$status" != clean ]; then
-    grep -E 'ERROR: |check failed|runtime error|SUMMARY' "$dir/artifacts/$t.log" | head -5 | sed 's/^/    /'
+for i in "${!pids[@]}"; do
+  read -r t log <<< "${logs[$i]}"
+  if ! wait "${pids[$i]}"; then status[$t]="FOUND A PROBLEM"; failed=1; fi
+  r=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+  s=$(grep -o 'stat::average_exec_per_sec: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+  c=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 | grep -oE '[0-9]+' || echo 0)
+  f=$(grep -oE 'ft: [0-9]+' "$log" | tail -1 | grep -oE '[0-9]+' || echo 0)
+  done_runs[$t]=$((done_runs[$t] + r)); speed[$t]=$((speed[$t] + s))
+  [ "$c" -gt "${cov[$t]}" ] && cov[$t]=$c
+  [ "$f" -gt "${ft[$t]}" ] && ft[$t]=$f
+done
+for t in "${targets[@]}"; do
+  printf '%-14s %-16s %9s inputs, %6s/s, coverage %5s edges %6s features, corpus %s files\n' "$t" "${status[$t]}" \
+    "${done_runs[$t]}" "${speed[$t]}" "${cov[$t]}" "${ft[$t]}" "$(ls "$dir/corpus/$t" | wc -l)"
+  if [ "${status[$t]}" != clean ]; then
+    cat "$dir/artifacts/$t".log "$dir/artifacts/$t".*.log 2>/dev/null |
+      grep -E 'ERROR: |check failed|runtime error|SUMMARY' | head -5 | sed 's/^/    /'
     ls "$dir/artifacts/$t/" | sed "s|^|    $dir/artifacts/$t/|"
   fi
 done
