@@ -117,3 +117,55 @@ TEST(MainLoop, ScriptedInputArrivesAtItsTimeAndTouchActsAsMouse) {
   EXPECT_NEAR(pressed_at, 0.5 + 1.0 / 60, 1e-9);  // fed at the start of the frame after 0.5 s
   EXPECT_EQ(Input::get().mouse_position(), Vec2(10, 20));
 }
+
+TEST(MainLoop, TheFirstFingerDownIsTheMouseUntilItLiftsWhateverItsNumber) {
+  SceneTree tree;
+  Input::get().reset();
+  Input::get().map().add_binding("click", Binding::mouse(MouseButton::LEFT));
+  MainLoop::Config c;
+  c.fixed_fps = 60.0;
+  MainLoop loop(tree, c);
+  auto finger = [](double time, int id, InputEventType type, bool pressed, Vec2 at) {
+    TimedInput t;
+    t.time = time;
+    t.event.type = type;
+    t.event.touch_index = id;
+    t.event.pressed = pressed;
+    t.event.position = at;
+    return t;
+  };
+  using T = InputEventType;
+  loop.set_script({finger(0.1, 7, T::TOUCH, true, {10, 20}),        // a browser's first touch
+                   finger(0.2, 9, T::TOUCH, true, {500, 500}),      // a second finger: no mouse
+                   finger(0.3, 9, T::TOUCH_DRAG, true, {510, 510}),
+                   finger(0.4, 7, T::TOUCH_DRAG, true, {30, 40}),   // the first one drags it
+                   finger(0.5, 7, T::TOUCH, false, {30, 40}),       // and lets go
+                   finger(0.6, 9, T::TOUCH_DRAG, true, {520, 520}), // the second is no mouse yet
+                   finger(0.7, 9, T::TOUCH, false, {520, 520}),
+                   finger(0.8, 9, T::TOUCH, true, {60, 70})});     // down again: now it is
+  struct Seen {
+    double at;
+    bool click;
+    Vec2 mouse;
+  };
+  std::vector<Seen> seen;
+  loop.add_after_frame([&](double now) {
+    seen.push_back({now, Input::get().is_action_pressed("click"), Input::get().mouse_position()});
+  });
+  for (int i = 0; i < 60; ++i) loop.iterate();
+  auto at = [&](double t) {
+    for (const Seen& s : seen)
+      if (s.at > t + 0.5 / 60) return s;
+    return seen.back();
+  };
+  EXPECT_TRUE(at(0.1).click);
+  EXPECT_EQ(at(0.1).mouse, Vec2(10, 20));
+  EXPECT_EQ(at(0.3).mouse, Vec2(10, 20));
+  EXPECT_TRUE(at(0.3).click);
+  EXPECT_EQ(at(0.4).mouse, Vec2(30, 40));
+  EXPECT_FALSE(at(0.5).click);
+  EXPECT_EQ(at(0.6).mouse, Vec2(30, 40));
+  EXPECT_FALSE(at(0.7).click);
+  EXPECT_TRUE(at(0.8).click);
+  EXPECT_EQ(at(0.8).mouse, Vec2(60, 70));
+}

@@ -239,6 +239,30 @@ describe('web build in Chromium', () => {
     }
   });
 
+  it('throws by touch: the fire button held and let go', async () => {
+    const match = await context.newPage();
+    const matchProblems = [];
+    match.on('pageerror', (e) => matchProblems.push(`page error: ${e.message}`));
+    try {
+      const cdp = await context.newCDPSession(match);
+      await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 2 });
+      await match.goto(`${base}?--scene=game&players=Cat,Dog`);
+      await waitForEvent(match, 'turn', 1, MATCH_TIMEOUT_MS);
+      await match.waitForTimeout(1500);  // the controls take input half a second after the turn
+      // The fire button's middle in a 1280 x 720 window (the page's 1920 x 1080 layout at 2/3).
+      const fire = [{ x: 1180, y: 620, id: 1 }];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fire });
+      await match.waitForTimeout(2000);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      await waitForEvent(match, 'throw', 1, 30000);
+      const [thrown] = await traced(match, 'throw');
+      assert.ok(thrown.power > 20, `a two-second charge threw with ${thrown.power}`);
+      assert.deepEqual(matchProblems, []);
+    } finally {
+      await match.close();
+    }
+  });
+
   it('shows why when the game cannot start', async () => {
     const bad = await context.newPage();
     await bad.goto(base + '?--seed=abc');

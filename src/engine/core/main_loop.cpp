@@ -13,9 +13,14 @@ MainLoop::MainLoop(SceneTree& tree, Config config) : _tree(tree), _config(config
 void MainLoop::_dispatch(InputEvent ev) {
   Input::get().feed(ev);
   _tree.dispatch_input(ev);
-  // The first finger also acts as the left mouse button, so pointer handling covers touch.
-  if ((ev.type == InputEventType::TOUCH || ev.type == InputEventType::TOUCH_DRAG) &&
-      ev.touch_index == 0) {
+  // The first finger down also acts as the left mouse button until it lifts, so pointer
+  // handling covers touch. Fingers are told apart by the system's numbers, which need not start
+  // at 0 (a browser's touch identifiers, say).
+  bool touch = ev.type == InputEventType::TOUCH || ev.type == InputEventType::TOUCH_DRAG;
+  if (touch && ev.type == InputEventType::TOUCH && ev.pressed && !_pointer_finger)
+    _pointer_finger = ev.touch_index;
+  if (touch && _pointer_finger == ev.touch_index) {
+    if (ev.type == InputEventType::TOUCH && !ev.pressed) _pointer_finger.reset();
     InputEvent m;
     m.position = ev.position;
     m.relative = ev.relative;

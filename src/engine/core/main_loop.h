@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/scene_tree.h"
@@ -64,6 +65,8 @@ class MainLoop {
 
  private:
   void _dispatch(InputEvent ev);
+  // The finger that acts as the mouse (the first one down, until it lifts).
+  std::optional<int> _pointer_finger;
   /// Starts timing a frame that began at `now` on the loop's clock.
   void _start_timing(double now);
   /// Ends the frame part that started at the last mark (only while a frame timer is set).
