@@ -185,6 +185,10 @@ TEST(InputScript, BadLinesAreNamedByNumber) {
       {"1 mouse 1 down", "expected 'mouse X Y"},
       {"1 gamepad z down", "unknown gamepad button"},
       {"1 mouse 1 2 down thumb", "unknown mouse button"},
+      {"1 gamepad a down nan", "expected 'gamepad BUTTON down|up [PAD]'"},
+      {"1 gamepad a down 256", "expected 'gamepad BUTTON down|up [PAD]'"},
+      {"1 axis leftx 0.5 1.5", "expected 'axis AXIS VALUE [PAD]'"},
+      {"1 axis leftx 0.5 -1", "expected 'axis AXIS VALUE [PAD]'"},
   };
   for (const Case& c : cases) {
     InputScript s = parse_input_script(std::string("0 key A down\n") + c.line + "\n");

@@ -19,7 +19,8 @@ bool parse_number(const std::string& s, double& out) {
 // The pad of a gamepad line: a whole number from 0 to 255 (the input keeps pads apart by it).
 bool parse_pad(const std::string& s, int& out) {
   double v;
-  if (!parse_number(s, v) || v < 0 || v > 255 || v != static_cast<int>(v)) return false;
+  // (Written so that "nan" fails before the conversion, which would be undefined for it.)
+  if (!parse_number(s, v) || !(v >= 0 && v <= 255) || v != static_cast<int>(v)) return false;
   out = static_cast<int>(v);
   return true;
 }
