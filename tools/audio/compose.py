@@ -81,8 +81,8 @@ def _bars(piece, key_pc):
         label, opts = (entry, {}) if isinstance(entry, str) else entry
         sec = piece["sections"][label]
         section_start = start
-        for k, spec in enumerate(sec):
-            syms = spec.split() if isinstance(spec, str) else list(spec)
+        for k, bar_chords in enumerate(sec):
+            syms = bar_chords.split() if isinstance(bar_chords, str) else list(bar_chords)
             d = beats / len(syms)
             chords = [(i * d, d, chord(s, key_pc)) for i, s in enumerate(syms)]
             b = Bar(start, beats, chords, label, index, opts)
