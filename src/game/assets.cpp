@@ -24,11 +24,6 @@ const Json& empty_object() {
   return o;
 }
 
-double number_or(const Json& j, const char* key, double fallback) {
-  if (!j.is_object()) return fallback;
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
 }  // namespace
 
 Assets::Assets(const std::string& data_file) : Node("Assets"), _data(Json::object()) {
@@ -135,6 +130,19 @@ double Assets::svg_import_scale(const std::string&) {
 
 double Assets::png_original_width(const std::string& folder) {
   return folder == "background" ? 2600.0 : 0.0;
+}
+
+double Assets::number_or(const Json& obj, const char* key, double fallback) {
+  if (!obj.is_object()) return fallback;
+  auto it = obj.find(key);
+  return it != obj.end() && it->is_number() ? it->get<double>() : fallback;
+}
+
+const Json& Assets::member(const Json& obj, const char* key) {
+  static const Json none;
+  if (!obj.is_object()) return none;
+  auto it = obj.find(key);
+  return it == obj.end() ? none : *it;
 }
 
 engine::Vec2 Assets::to_px(const Json& point) {

@@ -84,6 +84,10 @@ class Assets : public engine::Node {
   static engine::Vec2 to_px(const Json& point);
   /// A colour object (missing channels 1.0), or the fallback for anything else.
   static engine::Color to_color(const Json& value, engine::Color fallback = {1, 1, 1, 1});
+  /// The number under `key` of a data object, or the fallback (not an object, absent, not a number).
+  static double number_or(const Json& obj, const char* key, double fallback);
+  /// The value under `key` of a data object, or null (not an object, absent).
+  static const Json& member(const Json& obj, const char* key);
   /// The last path component without its extension ("Assets/Level/Palm3.png" gives "Palm3").
   static std::string base_name(const std::string& path);
   /// Whether a folder and name may form an image path: no "..", no empty or dot component, no

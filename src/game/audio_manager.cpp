@@ -33,11 +33,6 @@ AudioManager* g_instance = nullptr;
 constexpr double MIN_PITCH = 0.1;
 constexpr double MAX_PITCH = 5.0;
 
-double number_or(const json& record, const char* key, double fallback) {
-  auto it = record.find(key);
-  return it != record.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
 bool flag_or(const json& record, const char* key, bool fallback) {
   auto it = record.find(key);
   return it != record.end() && it->is_boolean() ? it->get<bool>() : fallback;
@@ -159,8 +154,8 @@ void AudioManager::_load_sounds(const json& list, const std::string& dir) {
     stream->set_loop(flag_or(record, "loop", false));
     SoundEntry entry;
     entry.name = text_or(record, "name");
-    entry.volume = number_or(record, "volume", 1.0);
-    entry.pitch = number_or(record, "pitch", 1.0);
+    entry.volume = Assets::number_or(record, "volume", 1.0);
+    entry.pitch = Assets::number_or(record, "pitch", 1.0);
     entry.player = _device->create_player(std::move(stream), false);
     entry.player->set_volume_db(engine::linear_to_db(entry.volume));
     entry.player->set_pitch_scale(entry.pitch);

@@ -14,6 +14,7 @@
 #include "engine/core/tween.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "game/assets.h"
 
 namespace game {
 
@@ -71,19 +72,6 @@ double number_field(const Json& rec, const char* key, double fallback, const std
   if (it->is_number()) return it->get<double>();
   warn(path, where + ": \"" + key + "\" is not a number; using " + std::to_string(fallback));
   return fallback;
-}
-
-double number_or(const Json& obj, const char* key, double fallback) {
-  if (!obj.is_object()) return fallback;
-  auto it = obj.find(key);
-  return it != obj.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
-const Json& member(const Json& obj, const char* key) {
-  static const Json none;
-  if (!obj.is_object()) return none;
-  auto it = obj.find(key);
-  return it == obj.end() ? none : *it;
 }
 
 std::string lower(std::string_view s) {
@@ -171,7 +159,7 @@ void CharacterRig::_build(const Json& prefab_root, const std::string& player_dir
 
 bool CharacterRig::_build_parts(const std::string& path) {
   Json doc = read_json(path);
-  const Json& list = member(doc, "parts");
+  const Json& list = Assets::member(doc, "parts");
   if (!list.is_array()) {
     warn(path, doc.is_discarded() ? "not readable as JSON; showing the single image instead"
                                   : "no \"parts\" array; showing the single image instead");
@@ -183,7 +171,7 @@ bool CharacterRig::_build_parts(const std::string& path) {
 
 void CharacterRig::_build_part(const std::string& path, size_t index, const Json& rec) {
   std::string where = "part " + std::to_string(index + 1);
-  const Json& name_value = member(rec, "name");
+  const Json& name_value = Assets::member(rec, "name");
   if (!name_value.is_string() || name_value.get<std::string>().empty()) {
     warn(path, where + " has no \"name\"; skipped");
     return;
@@ -219,7 +207,7 @@ std::unique_ptr<engine::Sprite> CharacterRig::_part_image(const std::string& pat
     return nullptr;
   }
   Vec2 pivot{0.5, 0.5};
-  if (!read_pair(member(rec, "pivot"), pivot))
+  if (!read_pair(Assets::member(rec, "pivot"), pivot))
     warn(path, where + ": \"pivot\" is missing or not [u, v]; turning about the middle");
   ImageRef ref = Assets::instance()->image("player/" + _type_name,
                                            Assets::base_name(file.get<std::string>()));
@@ -238,7 +226,7 @@ void CharacterRig::_hang_part(const std::string& path, const std::string& where,
   std::string name = node->name();
   engine::Node2D* parent_node = this;
   std::string part_path = name;
-  const Json& parent_value = member(rec, "parent");
+  const Json& parent_value = Assets::member(rec, "parent");
   std::string parent_name = parent_value.is_string() ? parent_value.get<std::string>() : "";
   if (!parent_value.is_null() && !parent_value.is_string())
     warn(path, where + ": \"parent\" is not a text; hung on the root");
@@ -258,9 +246,9 @@ void CharacterRig::_build_single_image(const Json& prefab_root) {
   Assets& assets = *Assets::instance();
   ImageRef ref = assets.image("player", _type_name);
   double scale = ref.scale * PLACEHOLDER_SCALE;
-  const Json& circle = member(member(prefab_root, "components"), "circle");
-  double radius = number_or(circle, "radius", DEFAULT_RADIUS);
-  double offset_y = number_or(member(circle, "offset"), "y", 0.0);
+  const Json& circle = Assets::member(Assets::member(prefab_root, "components"), "circle");
+  double radius = Assets::number_or(circle, "radius", DEFAULT_RADIUS);
+  double offset_y = Assets::number_or(Assets::member(circle, "offset"), "y", 0.0);
   double bottom = (radius - offset_y) * Assets::PPU;  // the circle's lowest point, y down
   double height = ref.texture ? ref.texture->height() * scale : 0.0;
 
@@ -283,7 +271,7 @@ void CharacterRig::_build_single_image(const Json& prefab_root) {
 
 void CharacterRig::_build_clips(const std::string& path) {
   Json doc = read_json(path);
-  const Json& clips = member(doc, "clips");
+  const Json& clips = Assets::member(doc, "clips");
   if (!clips.is_object()) {
     warn(path, doc.is_discarded() ? "not readable as JSON; the figure moves procedurally"
                                   : "no \"clips\" object; the figure moves procedurally");
@@ -300,14 +288,14 @@ void CharacterRig::_build_clips(const std::string& path) {
 
 bool CharacterRig::_build_clip(const std::string& path, const std::string& name, const Json& rec) {
   std::string where = "clip \"" + name + "\"";
-  double length = number_or(rec, "length", 0.0);
+  double length = Assets::number_or(rec, "length", 0.0);
   if (!rec.is_object() || !(length > 0.0)) {
     warn(path, where + ": no positive \"length\"; skipped");
     return false;
   }
   engine::Animation clip;
   clip.length = length;
-  const Json& loop = member(rec, "loop");
+  const Json& loop = Assets::member(rec, "loop");
   if (loop.is_boolean()) clip.loop = loop.get<bool>();
   else if (!loop.is_null()) warn(path, where + ": \"loop\" is not true or false; playing it once");
   bool once = name == CLIP_THROW || name == CLIP_DEATH;
@@ -315,11 +303,11 @@ bool CharacterRig::_build_clip(const std::string& path, const std::string& name,
     warn(path, where + " must play once; it will");
     clip.loop = false;
   }
-  const Json& tracks = member(rec, "tracks");
+  const Json& tracks = Assets::member(rec, "tracks");
   if (tracks.is_object()) _add_tracks(path, name, tracks, clip);
   else if (!tracks.is_null()) warn(path, where + ": \"tracks\" is not an object; it moves nothing");
 
-  const Json& events = member(rec, "events");
+  const Json& events = Assets::member(rec, "events");
   if (!events.is_null() && !events.is_array()) warn(path, where + ": \"events\" is not an array");
   if (events.is_array()) {
     for (const Json& e : events) {
@@ -352,8 +340,8 @@ void CharacterRig::_add_tracks(const std::string& path, const std::string& clip,
       continue;
     }
     int bad = 0;
-    const Json& pos = member(track, "pos");
-    const Json& rot = member(track, "rot");
+    const Json& pos = Assets::member(track, "pos");
+    const Json& rot = Assets::member(track, "rot");
     if (!pos.is_array() || !rot.is_array())
       warn(path, where + ": \"pos\" or \"rot\" is missing or not an array; it drives nothing");
     engine::Animation::PositionTrack pt{found->second, {}};
@@ -361,7 +349,7 @@ void CharacterRig::_add_tracks(const std::string& path, const std::string& clip,
       // The tail moves by the head's offset from rest, from its own rest position.
       int ignored = 0;  // the head's own track reports its malformed keys
       Vec2 tail_rest = _rest.find("Tail")->second, head_rest = _rest.find("Head")->second;
-      pt.keys = position_keys(member(member(tracks, "Head"), "pos"), ignored);
+      pt.keys = position_keys(Assets::member(Assets::member(tracks, "Head"), "pos"), ignored);
       for (auto& k : pt.keys) k.value = tail_rest + (k.value - head_rest);
     } else {
       pt.keys = position_keys(pos, bad);

@@ -8,6 +8,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/static_body_2d.h"
 #include "engine/render/sprite.h"
+#include "game/assets.h"
 #include "game/game_settings.h"
 #include "game/throwable.h"
 
@@ -19,21 +20,8 @@ constexpr int MAX_HEIGHT_DRAWS = 20;
 constexpr double MIN_ROOF_STEP = 0.6;
 constexpr double MAX_ROOF_STEP = 3.0;
 
-double num(const Json& j, const char* key, double fallback) {
-  if (!j.is_object()) return fallback;
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
-const Json& member(const Json& j, const char* key) {
-  static const Json none;
-  if (!j.is_object()) return none;
-  auto it = j.find(key);
-  return it == j.end() ? none : *it;
-}
-
 engine::Vec2 point(const Json& j, engine::Vec2 fallback = {}) {
-  return {num(j, "x", fallback.x), num(j, "y", fallback.y)};
+  return {Assets::number_or(j, "x", fallback.x), Assets::number_or(j, "y", fallback.y)};
 }
 }  // namespace
 
@@ -62,15 +50,15 @@ std::vector<int> LevelBuilder::spawn_slots(int n, int count) {
 
 LevelBuilder::LevelPrefabs LevelBuilder::_level_prefabs() const {
   LevelPrefabs out;
-  const Json& level = member(Assets::instance()->data(), "Level");
+  const Json& level = Assets::member(Assets::instance()->data(), "Level");
   if (!level.is_object()) return out;
   int wanted = static_cast<int>(GameSettings::instance()->game_level());
   for (auto it = level.begin(); it != level.end(); ++it) {
     if (!it->is_array() || it->empty()) continue;
-    const Json& building = member(member(it->front(), "components"), "Building");
+    const Json& building = Assets::member(Assets::member(it->front(), "components"), "Building");
     if (!building.is_object()) continue;
-    if (static_cast<int>(num(building, "level", 0.0)) != wanted) continue;
-    if (static_cast<int>(num(building, "type", 1.0)) == static_cast<int>(BuildingType::MAIN))
+    if (static_cast<int>(Assets::number_or(building, "level", 0.0)) != wanted) continue;
+    if (static_cast<int>(Assets::number_or(building, "type", 1.0)) == static_cast<int>(BuildingType::MAIN))
       out.main = it.key();
     else
       out.buildings.push_back(it.key());
@@ -123,10 +111,10 @@ std::string LevelBuilder::_draw_prefab(const LevelPrefabs& prefabs, int index, i
 engine::StaticBody2D* LevelBuilder::_place(const std::string& prefab, int i, int main_index) {
   const Assets& assets = *Assets::instance();
   const Json& root = assets.prefab_root("Level", prefab);
-  const Json& comps = member(root, "components");
-  const Json& building = member(comps, "Building");
-  engine::Vec2 s_p = point(member(root, "scale"), {1.0, 1.0});
-  const Json& asset = member(member(member(comps, "sprite"), "sprite"), "asset");
+  const Json& comps = Assets::member(root, "components");
+  const Json& building = Assets::member(comps, "Building");
+  engine::Vec2 s_p = point(Assets::member(root, "scale"), {1.0, 1.0});
+  const Json& asset = Assets::member(Assets::member(Assets::member(comps, "sprite"), "sprite"), "asset");
   std::string image = asset.is_string() ? Assets::base_name(asset.get<std::string>()) : "";
   bool centre_pivot = image == CENTER_PIVOT;
 
@@ -138,7 +126,7 @@ engine::StaticBody2D* LevelBuilder::_place(const std::string& prefab, int i, int
   double x = i * d + (i == main_index ? d / 2 : 0.0) + (i > main_index ? d : 0.0) - _width / 2;
   GameLevel level = GameSettings::instance()->game_level();
   double base = (level == GameLevel::CITY_DAY || level == GameLevel::CITY_NIGHT) ? -6.0 : -3.0;
-  double lo = num(building, "minHeight", 0.0), hi = num(building, "maxHeight", 0.0);
+  double lo = Assets::number_or(building, "minHeight", 0.0), hi = Assets::number_or(building, "maxHeight", 0.0);
   double y = 0.0, roof = 0.0;
   for (int draws = 0; draws < MAX_HEIGHT_DRAWS; ++draws) {
     double r = engine::Random::randf_range(lo, hi);
@@ -157,7 +145,7 @@ engine::StaticBody2D* LevelBuilder::_place(const std::string& prefab, int i, int
   body->set_position({x, -y * Assets::PPU});
   body->set_collision_layer(WORLD_LAYER);
   body->set_collision_mask(0);
-  bool main = static_cast<int>(num(building, "type", 1.0)) == static_cast<int>(BuildingType::MAIN);
+  bool main = static_cast<int>(Assets::number_or(building, "type", 1.0)) == static_cast<int>(BuildingType::MAIN);
   body->set_z_index((main ? 10 : 30) + static_cast<int>(std::trunc(-5.0 * scaling_factor * (y + h))));
   if (!image.empty()) {
     auto sprite = assets.sprite("level", image);
@@ -175,14 +163,14 @@ engine::StaticBody2D* LevelBuilder::_place(const std::string& prefab, int i, int
 
 void LevelBuilder::_add_shapes(engine::StaticBody2D* body, const Json& comps, engine::Vec2 s) const {
   constexpr double PPU = Assets::PPU;
-  const Json& box = member(comps, "box");
+  const Json& box = Assets::member(comps, "box");
   if (box.is_object()) {
-    engine::Vec2 size = point(member(box, "size"));
-    engine::Vec2 off = point(member(box, "offset"));
+    engine::Vec2 size = point(Assets::member(box, "size"));
+    engine::Vec2 off = point(Assets::member(box, "offset"));
     body->add_shape(engine::Shape2D::rectangle({size.x * std::abs(s.x) * PPU, size.y * std::abs(s.y) * PPU},
                                                {off.x * s.x * PPU, -off.y * s.y * PPU}));
   }
-  const Json& paths = member(member(comps, "polygon"), "paths");
+  const Json& paths = Assets::member(Assets::member(comps, "polygon"), "paths");
   if (!paths.is_array()) return;
   for (const Json& path : paths) {
     if (!path.is_array() || path.size() < 3) continue;

@@ -42,19 +42,6 @@ constexpr double DEATH_MASS = 2.0;
 constexpr double DEATH_KICK = 700.0;
 constexpr double DEATH_TORQUE = 360.0;
 
-double num(const Json& j, const char* key, double fallback) {
-  if (!j.is_object()) return fallback;
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
-const Json& member(const Json& j, const char* key) {
-  static const Json none;
-  if (!j.is_object()) return none;
-  auto it = j.find(key);
-  return it == j.end() ? none : *it;
-}
-
 // The bounding box of a rectangle after a transform.
 Rect2 transformed_bounds(const engine::Transform2D& xf, const Rect2& r) {
   const Vec2 corners[4] = {r.position, {r.end().x, r.position.y}, r.end(), {r.position.x, r.end().y}};
@@ -138,29 +125,29 @@ void Player::_build(const std::string& player_type, double scale_factor) {
 
   const Assets* assets = Assets::instance();
   const Json& root = assets ? assets->prefab_root("Player", player_type) : empty;
-  const Json& comps = member(root, "components");
-  const Json& card = member(comps, "Player");
-  background_color = Assets::to_color(member(card, "backgroundColor"));
-  frame_color = Assets::to_color(member(card, "frameColor"));
-  gift_color = Assets::to_color(member(card, "giftColor"));
-  const Json& own = member(card, "throwablePrefab");
-  const Json& asset = member(own, "asset");
+  const Json& comps = Assets::member(root, "components");
+  const Json& card = Assets::member(comps, "Player");
+  background_color = Assets::to_color(Assets::member(card, "backgroundColor"));
+  frame_color = Assets::to_color(Assets::member(card, "frameColor"));
+  gift_color = Assets::to_color(Assets::member(card, "giftColor"));
+  const Json& own = Assets::member(card, "throwablePrefab");
+  const Json& asset = Assets::member(own, "asset");
   if (asset.is_string()) throwable_name = Assets::base_name(asset.get<std::string>());
 
-  const Json& rb = member(comps, "rigidbody");
-  set_mass(num(rb, "mass", DEFAULT_MASS));
-  set_gravity_scale(num(rb, "gravity", 1.0));
-  set_linear_damping(num(rb, "drag", DEFAULT_DRAG));
+  const Json& rb = Assets::member(comps, "rigidbody");
+  set_mass(Assets::number_or(rb, "mass", DEFAULT_MASS));
+  set_gravity_scale(Assets::number_or(rb, "gravity", 1.0));
+  set_linear_damping(Assets::number_or(rb, "drag", DEFAULT_DRAG));
   set_lock_rotation(true);
   set_max_contacts_reported(MAX_CONTACTS);
   set_collision_layer(PLAYER_LAYER);
   set_collision_mask(WORLD_AND_THROWABLES);
   set_z_index(BODY_Z);
 
-  const Json& circle = member(comps, "circle");
+  const Json& circle = Assets::member(comps, "circle");
   if (circle.is_object()) {
-    _radius_px = num(circle, "radius", DEFAULT_RADIUS) * scale_factor * PPU;
-    _circle_offset = Assets::to_px(member(circle, "offset")) * scale_factor;
+    _radius_px = Assets::number_or(circle, "radius", DEFAULT_RADIUS) * scale_factor * PPU;
+    _circle_offset = Assets::to_px(Assets::member(circle, "offset")) * scale_factor;
   } else {
     _radius_px = DEFAULT_RADIUS * scale_factor * PPU;
     _circle_offset = {};

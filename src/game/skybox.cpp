@@ -7,6 +7,7 @@
 #include "engine/physics/area_2d.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
+#include "game/assets.h"
 #include "game/moon.h"
 #include "game/satellite.h"
 #include "game/sun.h"
@@ -17,13 +18,6 @@ using engine::Sprite;
 using engine::Vec2;
 
 namespace {
-const Json& member(const Json& obj, const char* key) {
-  static const Json NONE;
-  if (!obj.is_object()) return NONE;
-  auto it = obj.find(key);
-  return it == obj.end() ? NONE : *it;
-}
-
 double number(const Json& value, double fallback) {
   return value.is_number() ? value.get<double>() : fallback;
 }
@@ -31,7 +25,7 @@ double number(const Json& value, double fallback) {
 std::string text(const Json& value) { return value.is_string() ? value.get<std::string>() : ""; }
 
 // A scale point: a missing factor leaves that axis as it is.
-Vec2 factors(const Json& point) { return {number(member(point, "x"), 1.0), number(member(point, "y"), 1.0)}; }
+Vec2 factors(const Json& point) { return {number(Assets::member(point, "x"), 1.0), number(Assets::member(point, "y"), 1.0)}; }
 
 bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -83,25 +77,25 @@ void Skybox::_build(GameLevel level, Mode mode) {
 void Skybox::_build_backdrop(const std::string& prefab_name, Mode mode) {
   const Json& prefab = Assets::instance()->prefab("Level", prefab_name);
   for (const Json& obj : prefab) {
-    const Json& image_ref = member(member(member(obj, "components"), "sprite"), "sprite");
-    if (!member(image_ref, "asset").is_string()) continue;
-    if (left_out(text(member(obj, "name")), mode)) continue;
+    const Json& image_ref = Assets::member(Assets::member(Assets::member(obj, "components"), "sprite"), "sprite");
+    if (!Assets::member(image_ref, "asset").is_string()) continue;
+    if (left_out(text(Assets::member(obj, "name")), mode)) continue;
     _add_backdrop_sprite(prefab, prefab_name, obj);
   }
 }
 
 void Skybox::_add_backdrop_sprite(const Json& prefab, const std::string& prefab_name, const Json& obj) {
-  const Json& component = member(member(obj, "components"), "sprite");
-  std::string asset = text(member(member(component, "sprite"), "asset"));
-  std::string name = text(member(obj, "name"));
+  const Json& component = Assets::member(Assets::member(obj, "components"), "sprite");
+  std::string asset = text(Assets::member(Assets::member(component, "sprite"), "asset"));
+  std::string name = text(Assets::member(obj, "name"));
   std::string folder = _folder_for(asset);
   std::unique_ptr<Sprite> sprite = Assets::instance()->sprite(folder, Assets::base_name(asset));
   sprite->set_name(name);
   if (folder == "background") sprite->set_material(dither());
   sprite->set_position(_world_pos(prefab, prefab_name, obj));
-  sprite->set_rotation_degrees(-number(member(obj, "rotZ"), 0.0));
+  sprite->set_rotation_degrees(-number(Assets::member(obj, "rotZ"), 0.0));
   sprite->set_scale(sprite->scale() * _world_scale(prefab, prefab_name, obj));
-  sprite->set_z_index(static_cast<int>(std::trunc(number(member(component, "order"), 0.0))));
+  sprite->set_z_index(static_cast<int>(std::trunc(number(Assets::member(component, "order"), 0.0))));
   if (starts_with(name, "Wave")) {
     // A wave hangs from its bottom-left corner, so it slides by its left edge.
     sprite->set_centered(false);
@@ -207,32 +201,32 @@ std::string Skybox::_folder_for(const std::string& asset) {
 
 const Json* Skybox::_find(const Json& prefab, const std::string& name) {
   for (const Json& obj : prefab)
-    if (text(member(obj, "name")) == name) return &obj;
+    if (text(Assets::member(obj, "name")) == name) return &obj;
   return nullptr;
 }
 
 const Json* Skybox::_parent_of(const Json& prefab, const std::string& prefab_name, const Json& obj) {
-  const Json& parent = member(obj, "parent");
+  const Json& parent = Assets::member(obj, "parent");
   if (!parent.is_string() || parent.get<std::string>() == prefab_name) return nullptr;
   return _find(prefab, parent.get<std::string>());
 }
 
 Vec2 Skybox::_world_pos(const Json& prefab, const std::string& prefab_name, const Json& obj) {
-  Vec2 p = Assets::to_px(member(obj, "pos"));
+  Vec2 p = Assets::to_px(Assets::member(obj, "pos"));
   // Rotations of the parents are not applied; a chain longer than the prefab is a loop.
   size_t steps = 0;
   for (const Json* cur = _parent_of(prefab, prefab_name, obj); cur && steps < prefab.size();
        cur = _parent_of(prefab, prefab_name, *cur), ++steps)
-    p = Assets::to_px(member(*cur, "pos")) + p * factors(member(*cur, "scale"));
+    p = Assets::to_px(Assets::member(*cur, "pos")) + p * factors(Assets::member(*cur, "scale"));
   return p;
 }
 
 Vec2 Skybox::_world_scale(const Json& prefab, const std::string& prefab_name, const Json& obj) {
-  Vec2 s = factors(member(obj, "scale"));
+  Vec2 s = factors(Assets::member(obj, "scale"));
   size_t steps = 0;
   for (const Json* cur = _parent_of(prefab, prefab_name, obj); cur && steps < prefab.size();
        cur = _parent_of(prefab, prefab_name, *cur), ++steps)
-    s = s * factors(member(*cur, "scale"));
+    s = s * factors(Assets::member(*cur, "scale"));
   return s;
 }
 

@@ -31,16 +31,9 @@ constexpr double EYE_POP = 0.2;
 
 Vec2 units_to_px(Vec2 u) { return {u.x * Assets::PPU, -u.y * Assets::PPU}; }
 
-const Json& member(const Json& obj, const char* key) {
-  static const Json NONE;
-  if (!obj.is_object()) return NONE;
-  auto it = obj.find(key);
-  return it == obj.end() ? NONE : *it;
-}
-
 // The draw order of an object's sprite component, truncated to a whole number (0 when absent).
 int sprite_order(const Json& obj) {
-  const Json& order = member(member(member(obj, "components"), "sprite"), "order");
+  const Json& order = Assets::member(Assets::member(Assets::member(obj, "components"), "sprite"), "order");
   return order.is_number() ? static_cast<int>(std::trunc(order.get<double>())) : 0;
 }
 
@@ -70,7 +63,7 @@ void Sun::_add_parts(bool cool) {
   std::stable_sort(objects.begin(), objects.end(),
                    [](const Json* a, const Json* b) { return sprite_order(*a) < sprite_order(*b); });
   for (const Json* obj : objects) {
-    const Json& name_value = member(*obj, "name");
+    const Json& name_value = Assets::member(*obj, "name");
     if (!name_value.is_string()) continue;
     std::string name = name_value.get<std::string>();
     int index = part_index(name);
@@ -81,7 +74,7 @@ void Sun::_add_parts(bool cool) {
       double s = part.width * ROOT_SCALE / sprite->texture()->width();
       sprite->set_scale({s, s});
     }
-    sprite->set_position(units_to_px(ROOT_POS) + Assets::to_px(member(*obj, "pos")) * ROOT_SCALE);
+    sprite->set_position(units_to_px(ROOT_POS) + Assets::to_px(Assets::member(*obj, "pos")) * ROOT_SCALE);
     sprite->set_name(name);
     if (name == "Mund O") sprite->hide();
     sprite->set_meta("base_pos", sprite->position());

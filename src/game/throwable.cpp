@@ -11,6 +11,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "game/assets.h"
 #include "game/audio_manager.h"
 #include "game/effects.h"
 #include "game/game_settings.h"
@@ -43,19 +44,6 @@ constexpr double REMOVE_DELAY = 1.0;
 constexpr double FREEZE_DELAY = 6.0;
 constexpr double INTRO_FREEZE_DELAY = 10.0;
 constexpr double INTRO_BURST_SIZE = 3.0;
-
-double num(const Json& j, const char* key, double fallback) {
-  if (!j.is_object()) return fallback;
-  auto it = j.find(key);
-  return it != j.end() && it->is_number() ? it->get<double>() : fallback;
-}
-
-const Json& member(const Json& j, const char* key) {
-  static const Json none;
-  if (!j.is_object()) return none;
-  auto it = j.find(key);
-  return it == j.end() ? none : *it;
-}
 
 bool in_intro() {
   GameSettings* s = GameSettings::instance();
@@ -104,33 +92,33 @@ void Throwable::_build(const std::string& prefab_name, const std::string& group,
   static const Json empty = Json::object();
   const Assets* assets = Assets::instance();
   const Json& root = assets ? assets->prefab_root(group, prefab_name) : empty;
-  const Json& comps = member(root, "components");
+  const Json& comps = Assets::member(root, "components");
   set_name(prefab_name);
   is_coconut = prefab_name == "Coconut";
 
-  const Json& scale = member(root, "scale");
-  double sx = num(scale, "x", 1.0);
-  double sy = num(scale, "y", sx);
+  const Json& scale = Assets::member(root, "scale");
+  double sx = Assets::number_or(scale, "x", 1.0);
+  double sy = Assets::number_or(scale, "y", sx);
   double s = std::max(std::abs(sx), std::abs(sy));
 
-  const Json& rb = member(comps, "rigidbody");
-  set_mass(std::max(num(rb, "mass", 1.0), MIN_MASS));
-  set_gravity_scale(num(rb, "gravity", 1.0));
-  set_linear_damping(num(rb, "drag", 0.0));
-  set_angular_damping(num(rb, "angularDrag", DEFAULT_ANGULAR_DAMPING));
+  const Json& rb = Assets::member(comps, "rigidbody");
+  set_mass(std::max(Assets::number_or(rb, "mass", 1.0), MIN_MASS));
+  set_gravity_scale(Assets::number_or(rb, "gravity", 1.0));
+  set_linear_damping(Assets::number_or(rb, "drag", 0.0));
+  set_angular_damping(Assets::number_or(rb, "angularDrag", DEFAULT_ANGULAR_DAMPING));
   set_max_contacts_reported(MAX_CONTACTS);
   set_continuous_cd(true);
   set_collision_layer(THROWABLE_LAYER);
   set_collision_mask(WORLD_LAYER | PLAYER_LAYER);  // throwables never touch each other
-  explosion_color = Assets::to_color(member(member(comps, "Throwable"), "explosionColor"),
+  explosion_color = Assets::to_color(Assets::member(Assets::member(comps, "Throwable"), "explosionColor"),
                                      engine::Color(1.0, 0.0, 0.0, 1.0));
 
   const std::string folder = group == "Level" ? "level" : "player";
-  std::string key = _add_image(folder, prefab_name, image, {sx, sy}, member(comps, "sprite"));
+  std::string key = _add_image(folder, prefab_name, image, {sx, sy}, Assets::member(comps, "sprite"));
 
-  const Json& circle = member(comps, "circle");
-  radius_px = num(circle, "radius", DEFAULT_RADIUS) * s * PPU;
-  _circle_offset = Assets::to_px(member(circle, "offset")) * Vec2(sx, sy);
+  const Json& circle = Assets::member(comps, "circle");
+  radius_px = Assets::number_or(circle, "radius", DEFAULT_RADIUS) * s * PPU;
+  _circle_offset = Assets::to_px(Assets::member(circle, "offset")) * Vec2(sx, sy);
   _shape = add_shape(engine::Shape2D::circle(radius_px, _circle_offset));
 
   if (group == "Player") _fit_size(key);
@@ -143,7 +131,7 @@ std::string Throwable::_add_image(const std::string& folder, const std::string& 
   std::unique_ptr<engine::Sprite> sprite =
       assets ? assets->sprite(folder, prefab_name) : std::make_unique<engine::Sprite>(prefab_name);
   sprite->set_scale(sprite->scale() * scale);
-  sprite->set_modulate(Assets::to_color(member(sprite_data, "color")));
+  sprite->set_modulate(Assets::to_color(Assets::member(sprite_data, "color")));
   std::string key = prefab_name;
   // The seasonal picture is drawn as tall as the prefab's own, neither mirrored nor tinted. One
   // that is missing (or has no height) leaves the prefab's own picture in place.
