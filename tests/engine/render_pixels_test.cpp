@@ -3,7 +3,10 @@
 // the dither material and screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <functional>
 #include <memory>
 #include <set>
@@ -220,6 +223,76 @@ TEST_F(RenderPixels, QuadsShareDrawCallsUntilTextureOrMaterialChange) {
   add(a);
   renderer->render_to(tree.root(), *target);
   EXPECT_EQ(renderer->draw_calls(), 4);
+}
+
+// Runs of drawing that stand still are shown from copies; what moves between and above them is
+// drawn as before. Every frame must look as it does without the copies (within the rounding of
+// blending the copy as a whole).
+TEST_F(RenderPixels, StillRunsAreShownFromCopiesAndLookTheSame) {
+  tree.root()->add(rect(Color(0, 0, 1), {0, 0, SIZE, SIZE}, 0));
+  auto dithered = rect(Color(1, 0, 0, 0.5), {0, 0, SIZE / 2, SIZE}, 1);
+  dithered->set_material(Material::load("shaders/dither"));
+  tree.root()->add(std::move(dithered));
+  ColorRect* between = tree.root()->add(rect(Color(0, 1, 0), {0, 8, 8, 8}, 2));
+  // A picture of its own: quads of one texture in a row are one batch, and the cache tells
+  // batches apart, so the plain rectangles above and below would make it one with the movers.
+  auto veil = std::make_unique<Sprite>();
+  veil->set_texture(Texture::create(Image(4, 4, Color(1, 1, 1, 0.25))));
+  veil->set_centered(false);
+  veil->set_position({0, SIZE / 2});
+  veil->set_scale({SIZE / 4.0, SIZE / 8.0});
+  veil->set_z_index(3);
+  tree.root()->add(std::move(veil));
+  ColorRect* above = tree.root()->add(rect(Color(0, 0, 0, 0.5), {0, 40, 6, 6}, 4));
+  auto place = [&](int frame) {
+    between->set_position({4.0 * frame, 8});
+    above->set_position({SIZE - 6 - 3.0 * frame, 40});
+  };
+  constexpr int FRAMES = 6;
+  std::vector<Image> cached;
+  for (int f = 0; f < FRAMES; ++f) {
+    place(f);
+    cached.push_back(draw());
+    // Frame 0 knows nothing; in frame 1 the two still runs are there for the first time; in
+    // frame 2 they are copied, and from then on the copies are shown.
+    EXPECT_EQ(renderer->layer_copies_shown(), f >= 2 ? 2 : 0) << "frame " << f;
+    EXPECT_EQ(renderer->layer_copies_drawn(), f == 2 ? 2 : 0) << "frame " << f;
+  }
+  renderer->set_layer_cache(false);
+  for (int f = 0; f < FRAMES; ++f) {
+    place(f);
+    Image direct = draw();
+    EXPECT_EQ(renderer->layer_copies_shown(), 0);
+    int worst = 0;
+    for (int y = 0; y < SIZE; ++y)
+      for (int x = 0; x < SIZE; ++x)
+        for (int ch = 0; ch < 4; ++ch) {
+          int a = cached[f].data()[(y * SIZE + x) * 4 + ch], b = direct.data()[(y * SIZE + x) * 4 + ch];
+          worst = std::max(worst, std::abs(a - b));
+        }
+    EXPECT_LE(worst, 1) << "frame " << f;
+  }
+}
+
+TEST_F(RenderPixels, ACopyIsNotShownForANewTextureWhereAnOldOneWas) {
+  auto red = Texture::create(Image(4, 4, Color(1, 0, 0)));
+  auto sprite = std::make_unique<Sprite>();
+  sprite->set_texture(red);
+  sprite->set_centered(false);
+  sprite->set_scale({SIZE / 4.0, SIZE / 4.0});
+  Sprite* back = tree.root()->add(std::move(sprite));
+  ColorRect* mover = tree.root()->add(rect(Color(0, 0, 0), {0, 0, 2, 2}, 1));
+  for (int f = 0; f < 4; ++f) {
+    mover->set_position({2.0 * f, 0});
+    EXPECT_EQ(hex(draw().pixel_rgba8(32, 32)), hex(RED));
+  }
+  ASSERT_EQ(renderer->layer_copies_shown(), 1);
+  // The red texture goes, so its GL name is free for the green one, drawn at the same place.
+  back->set_texture(nullptr);
+  red.reset();
+  back->set_texture(Texture::create(Image(4, 4, Color(0, 1, 0))));
+  mover->set_position({20, 0});
+  EXPECT_EQ(hex(draw().pixel_rgba8(32, 32)), hex(GREEN));
 }
 
 TEST_F(RenderPixels, ParticlesWithoutTextureAreColouredSquares) {

@@ -48,7 +48,8 @@ void Canvas::_emit(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)
   // out screen cover, say, costs a software rasteriser a full screen of fill for nothing.
   if (c == 0) return;
   Texture& tex = texture ? *texture : brush();
-  _batcher.set_state(tex.gl_id(), _shader, _clip);
+  unsigned id = tex.gl_id();  // uploads first, which gives the serial
+  _batcher.set_state(id, _shader, _clip, tex.serial());
   Vertex* v = _batcher.add_quad();
   for (int i = 0; i < 4; ++i) {
     Vec2 p = _xf.xform(corners[i]);

@@ -1,6 +1,7 @@
 // RenderBatcher: the vertex buffer, the shared quad index buffer and the draw calls.
 #include "engine/render/render_batcher.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/render/gl.h"
@@ -48,8 +49,9 @@ int RenderBatcher::add_clip(ClipBox box) {
 
 Vertex* RenderBatcher::add_quad() {
   if (_batches.empty() || _batches.back().texture != _texture || _batches.back().shader != _shader ||
-      _batches.back().clip != _clip) {
-    _batches.push_back({_texture, _shader, _clip, static_cast<uint32_t>(_vertices.size() / 4), 0});
+      _batches.back().clip != _clip || _batches.back().texture_serial != _texture_serial) {
+    _batches.push_back({_texture, _texture_serial, _shader, _clip,
+                        static_cast<uint32_t>(_vertices.size() / 4), 0});
   }
   ++_batches.back().quad_count;
   _vertices.resize(_vertices.size() + 4);
@@ -72,10 +74,28 @@ void RenderBatcher::_ensure_indices(size_t quads) {
   _index_quads = n;
 }
 
-void RenderBatcher::flush() {
+void RenderBatcher::flush(Color clear) {
   _last_calls = 0;
   _last_quads = static_cast<int>(_vertices.size() / 4);
   if (_vertices.empty()) return;
+  auto channel = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
+  uint32_t clear_rgba = channel(clear.r) << 24 | channel(clear.g) << 16 | channel(clear.b) << 8 | channel(clear.a);
+  std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba);
+  // The quads that show the copies go after the frame's own.
+  const uint32_t copies_from = static_cast<uint32_t>(_vertices.size() / 4);
+  const float w = static_cast<float>(_viewport.x), h = static_cast<float>(_viewport.y);
+  for (const LayerCache::Step& st : steps) {
+    if (st.slot < 0) continue;
+    // The copy's rows run bottom to top, as GL draws them.
+    const float x0 = static_cast<float>(st.x0), x1 = static_cast<float>(st.x1);
+    const float y0 = static_cast<float>(st.y0), y1 = static_cast<float>(st.y1);
+    const Vertex quad[4] = {{x0, y0, x0 / w, 1.0f - y0 / h, 0xffffffffu},
+                            {x1, y0, x1 / w, 1.0f - y0 / h, 0xffffffffu},
+                            {x1, y1, x1 / w, 1.0f - y1 / h, 0xffffffffu},
+                            {x0, y1, x0 / w, 1.0f - y1 / h, 0xffffffffu}};
+    _vertices.insert(_vertices.end(), quad, quad + 4);
+  }
+
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
   _ensure_indices(_vertices.size() / 4);
@@ -83,24 +103,55 @@ void RenderBatcher::flush() {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
                _vertices.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  unsigned bound_tex = 0;
-  Shader* bound_shader = nullptr;
-  int bound_clip = -2;
-  for (const Batch& b : _batches) {
-    if (b.shader != bound_shader) {
+  GLint target = 0;
+  bool any_copy = false;
+  for (const LayerCache::Step& st : steps) any_copy = any_copy || st.slot >= 0;
+  if (any_copy) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+
+  Bound bound;
+  uint32_t copy_quad = copies_from;
+  for (const LayerCache::Step& st : steps) {
+    if (st.slot < 0) {
+      _draw(st.first, st.last, bound);
+      continue;
+    }
+    if (st.render) {
+      glBindFramebuffer(GL_FRAMEBUFFER, _layers.framebuffer(st.slot));
+      glDisable(GL_SCISSOR_TEST);
+      bound.clip = -1;
+      if (st.opaque)
+        glClearColor(static_cast<float>(clear.r), static_cast<float>(clear.g), static_cast<float>(clear.b),
+                     static_cast<float>(clear.a));
+      else
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      _draw(st.first, st.last, bound);
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
+    _show_copy(st, copy_quad++, bound);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glBindVertexArray(0);
+  _vertices.resize(static_cast<size_t>(copies_from) * 4);
+}
+
+void RenderBatcher::_draw(size_t first, size_t last, Bound& bound) {
+  for (size_t i = first; i < last; ++i) {
+    const Batch& b = _batches[i];
+    if (b.shader != bound.shader) {
       Shader* s = b.shader;
       if (!s->bind()) {  // a broken custom shader draws like the standard one
         s = Shader::standard().get();
         s->bind();
       }
       glUniform2f(s->screen_uniform(), static_cast<float>(_viewport.x), static_cast<float>(_viewport.y));
-      bound_shader = b.shader;
+      bound.shader = b.shader;
     }
-    if (b.texture != bound_tex) {
+    if (b.texture != bound.texture) {
       glBindTexture(GL_TEXTURE_2D, b.texture);
-      bound_tex = b.texture;
+      bound.texture = b.texture;
     }
-    if (b.clip != bound_clip) {
+    if (b.clip != bound.clip) {
       if (b.clip < 0) {
         glDisable(GL_SCISSOR_TEST);
       } else {
@@ -108,14 +159,35 @@ void RenderBatcher::flush() {
         glEnable(GL_SCISSOR_TEST);
         glScissor(c.x, static_cast<int>(_viewport.y) - c.y - c.h, c.w, c.h);
       }
-      bound_clip = b.clip;
+      bound.clip = b.clip;
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quad_count * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.first_quad) * 6 * sizeof(uint32_t)));
     ++_last_calls;
   }
-  glDisable(GL_SCISSOR_TEST);
-  glBindVertexArray(0);
+}
+
+void RenderBatcher::_show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound) {
+  Shader* s = Shader::standard().get();
+  if (bound.shader != s) {
+    s->bind();
+    glUniform2f(s->screen_uniform(), static_cast<float>(_viewport.x), static_cast<float>(_viewport.y));
+    bound.shader = s;
+  }
+  unsigned tex = _layers.texture(step.slot);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  bound.texture = tex;
+  if (bound.clip != -1) {
+    glDisable(GL_SCISSOR_TEST);
+    bound.clip = -1;
+  }
+  // A copy that starts from the clear colour covers what lies under it: no blending needed, which
+  // is also the cheaper copy for a software rasteriser.
+  if (step.opaque) glDisable(GL_BLEND);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<uintptr_t>(quad) * 6 * sizeof(uint32_t)));
+  if (step.opaque) glEnable(GL_BLEND);
+  ++_last_calls;
 }
 
 }  // namespace engine

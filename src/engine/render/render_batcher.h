@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/layer_cache.h"
 
 namespace engine {
 
@@ -38,17 +39,23 @@ class RenderBatcher {
   int add_clip(ClipBox box);
   /// The clip rectangle of an index.
   const ClipBox& clip(int index) const { return _clips[index]; }
-  /// Sets texture, shader and clip (-1: none) for the quads that follow.
-  void set_state(unsigned texture, Shader* shader, int clip) {
+  /// Sets texture, shader and clip (-1: none) for the quads that follow. `texture_serial`
+  /// tells this texture apart from others that had the same GL name before.
+  void set_state(unsigned texture, Shader* shader, int clip, uint64_t texture_serial = 0) {
     _texture = texture;
+    _texture_serial = texture_serial;
     _shader = shader;
     _clip = clip;
   }
   /// Room for one quad's four vertices (corners in order top-left, top-right, bottom-right,
   /// bottom-left); valid until the next call.
   Vertex* add_quad();
-  /// Uploads the vertices and issues the draw calls.
-  void flush();
+  /// Uploads the vertices and issues the draw calls into the bound framebuffer, which has
+  /// been cleared to `clear`. Runs that stand still are shown from the layer cache.
+  void flush(Color clear = Color(0, 0, 0, 1));
+
+  /// The copies of unchanged runs of draw calls.
+  LayerCache& layer_cache() { return _layers; }
 
   /// Draw calls of the last flush.
   int draw_calls() const { return _last_calls; }
@@ -56,26 +63,29 @@ class RenderBatcher {
   int quads() const { return _last_quads; }
 
  private:
-  struct Batch {
-    unsigned texture;
-    Shader* shader;
-    int clip;
-    uint32_t first_quad;
-    uint32_t quad_count;
+  using Batch = LayerCache::BatchInfo;
+  struct Bound {
+    unsigned texture = 0;
+    Shader* shader = nullptr;
+    int clip = -2;
   };
   void _ensure_indices(size_t quads);
+  void _draw(size_t first, size_t last, Bound& bound);
+  void _show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound);
 
   Vec2 _viewport;
   std::vector<Vertex> _vertices;
   std::vector<Batch> _batches;
   std::vector<ClipBox> _clips;
   unsigned _texture = 0;
+  uint64_t _texture_serial = 0;
   Shader* _shader = nullptr;
   int _clip = -1;
   unsigned _vao = 0, _vbo = 0, _ibo = 0;
   size_t _index_quads = 0;
   int _last_calls = 0;
   int _last_quads = 0;
+  LayerCache _layers;
 };
 
 }  // namespace engine

@@ -208,7 +208,7 @@ void Renderer::submit() {
   // Every colour on the GPU is premultiplied by its alpha.
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-  _batcher.flush();
+  _batcher.flush(_clear);
 }
 
 void Renderer::render_to(Node* root, RenderTarget& target) {

@@ -70,6 +70,11 @@ class Renderer {
   int draw_calls() const { return _batcher.draw_calls(); }
   /// Quads of the last frame.
   int quads() const { return _batcher.quads(); }
+  /// Whether runs of drawing that stand still are shown from offscreen copies (on by default).
+  void set_layer_cache(bool on) { _batcher.layer_cache().set_enabled(on); }
+  /// The copies shown in the last frame, and how many of them were drawn again for it.
+  int layer_copies_shown() { return _batcher.layer_cache().shown(); }
+  int layer_copies_drawn() { return _batcher.layer_cache().drawn(); }
 
  private:
   struct Item {

@@ -38,6 +38,8 @@ void Texture::_upload() {
   // instead of picking up the black of fully transparent pixels.
   Image pre = _image;
   if (!_options.premultiplied) pre.premultiply_alpha();
+  static uint64_t uploads = 0;
+  _serial = ++uploads;
   _id = 0;
   _generation = GlContext::generation();
   glGenTextures(1, &_id);

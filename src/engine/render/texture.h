@@ -42,6 +42,9 @@ class Texture {
 
   /// The GL texture name, uploading the pixels first if this context has not seen them.
   unsigned gl_id();
+  /// A number that no other upload in this run has had (0 before the first upload): GL names
+  /// come back after a texture is deleted, this does not.
+  uint64_t serial() const { return _serial; }
   /// Whether every pixel is fully opaque (worked out from the pixels once).
   bool is_opaque() const;
 
@@ -53,6 +56,7 @@ class Texture {
   TextureOptions _options;
   unsigned _id = 0;
   uint64_t _generation = 0;
+  uint64_t _serial = 0;
   mutable int8_t _opaque = -1;  // -1: not known yet
 };
 

@@ -1,0 +1,246 @@
+// LayerCache: batch hashes, runs of unchanged batches, their cost and the offscreen copies.
+#include "engine/render/layer_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/gl.h"
+#include "engine/render/gl_context.h"
+#include "engine/render/render_batcher.h"
+#include "engine/render/shader.h"
+
+namespace engine {
+
+namespace {
+// A run is worth a copy when the pixels it fills are at least this share of the pixels that
+// showing the copy covers, and the copy covers at least this share of the viewport. Showing a
+// copy samples one texel per pixel; the sprites sample and blend between mip levels, which
+// llvmpipe takes about three times as long for (a match's skyline: 11 ms drawn, 3.5 ms from its
+// copy, on one thread).
+constexpr double MIN_OVERDRAW = 0.5;
+constexpr double MIN_VIEWPORT_SHARE = 1.0 / 32.0;
+// Pixels of a shader of its own count this much: llvmpipe draws the dither, say, at about a
+// third of the speed of a plain textured quad.
+constexpr double CUSTOM_SHADER_WEIGHT = 3.0;
+
+uint64_t mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 31);
+}
+
+struct Box {
+  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+  void add(const Box& b) {
+    x0 = std::min(x0, b.x0);
+    y0 = std::min(y0, b.y0);
+    x1 = std::max(x1, b.x1);
+    y1 = std::max(y1, b.y1);
+  }
+  void clip(double cx0, double cy0, double cx1, double cy1) {
+    x0 = std::max(x0, cx0);
+    y0 = std::max(y0, cy0);
+    x1 = std::min(x1, cx1);
+    y1 = std::min(y1, cy1);
+  }
+  double area() const { return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0.0; }
+};
+
+struct RunInfo {
+  size_t first, last;
+  uint64_t hash;
+  Box box;
+  double fill = 0.0;
+};
+}  // namespace
+
+LayerCache::~LayerCache() { clear(); }
+
+void LayerCache::set_enabled(bool on) {
+  if (on == _enabled) return;
+  _enabled = on;
+  if (!on) clear();
+}
+
+void LayerCache::_release(Slot& s) {
+  if (s.generation == GlContext::generation()) {
+    if (s.fbo) glDeleteFramebuffers(1, &s.fbo);
+    if (s.tex) glDeleteTextures(1, &s.tex);
+  }
+  s = Slot{};
+}
+
+void LayerCache::clear() {
+  for (Slot& s : _slots) _release(s);
+  _last_batches.clear();
+  _last_runs.clear();
+}
+
+bool LayerCache::prepare_slot(int slot) {
+  Slot& s = _slots[slot];
+  int w = static_cast<int>(_viewport.x), h = static_cast<int>(_viewport.y);
+  if (s.fbo && s.generation == GlContext::generation() && s.width == w && s.height == h) return true;
+  uint64_t run = s.run;
+  bool opaque = s.opaque;
+  _release(s);
+  s.run = run;
+  s.opaque = opaque;
+  s.generation = GlContext::generation();
+  s.width = w;
+  s.height = h;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenTextures(1, &s.tex);
+  glBindTexture(GL_TEXTURE_2D, s.tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Shown pixel for pixel: the nearest texel is the one.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &s.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex, 0);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!ok) {
+    _release(s);
+    return false;
+  }
+  return true;
+}
+
+std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& batches,
+                                               const std::vector<Vertex>& vertices,
+                                               const std::vector<ClipBox>& clips, Vec2 viewport,
+                                               uint32_t clear_rgba) {
+  ++_frame;
+  _shown = _drawn = 0;
+  std::vector<Step> steps;
+  if (!_enabled || batches.empty()) {
+    if (!batches.empty()) steps.push_back({0, batches.size()});
+    return steps;
+  }
+  if (viewport.x != _viewport.x || viewport.y != _viewport.y) {
+    clear();
+    _viewport = viewport;
+  }
+
+  // Each batch's fingerprint, and how many pixels it fills.
+  const Shader* standard = Shader::standard().get();
+  const double vw = viewport.x, vh = viewport.y;
+  std::vector<uint64_t> hashes(batches.size());
+  std::vector<Box> boxes(batches.size());
+  std::vector<double> fills(batches.size(), 0.0);
+  for (size_t i = 0; i < batches.size(); ++i) {
+    const BatchInfo& b = batches[i];
+    uint64_t h = mix(mix(mix(0x51ED2701u, b.texture), b.texture_serial),
+                     static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b.shader)));
+    double cx0 = 0, cy0 = 0, cx1 = vw, cy1 = vh;
+    if (b.clip >= 0) {
+      const ClipBox& c = clips[b.clip];
+      h = mix(mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(c.x)) << 32) | static_cast<uint32_t>(c.y)),
+              (static_cast<uint64_t>(static_cast<uint32_t>(c.w)) << 32) | static_cast<uint32_t>(c.h));
+      cx0 = std::max(cx0, static_cast<double>(c.x));
+      cy0 = std::max(cy0, static_cast<double>(c.y));
+      cx1 = std::min(cx1, static_cast<double>(c.x + c.w));
+      cy1 = std::min(cy1, static_cast<double>(c.y + c.h));
+    }
+    double weight = b.shader == standard ? 1.0 : CUSTOM_SHADER_WEIGHT;
+    const Vertex* v = vertices.data() + static_cast<size_t>(b.first_quad) * 4;
+    const size_t n = static_cast<size_t>(b.quad_count) * 4;
+    for (size_t k = 0; k < n; k += 4) {
+      Box q;
+      for (size_t j = k; j < k + 4; ++j) {
+        uint64_t words[3];
+        static_assert(sizeof(Vertex) == 20, "a vertex is five 32-bit words");
+        std::memcpy(words, &v[j], 16);
+        words[2] = v[j].color;
+        h = mix(mix(mix(h, words[0]), words[1]), words[2]);
+        q.add({v[j].x, v[j].y, v[j].x, v[j].y});
+      }
+      q.clip(cx0, cy0, cx1, cy1);
+      fills[i] += q.area() * weight;
+      if (q.area() > 0) boxes[i].add(q);
+    }
+    hashes[i] = h;
+  }
+
+  // Runs of batches that were all drawn the frame before.
+  std::vector<RunInfo> runs;
+  for (size_t i = 0; i < batches.size();) {
+    if (!_last_batches.count(hashes[i])) {
+      ++i;
+      continue;
+    }
+    // A run from the first batch on is copied over the clear colour, the others over nothing.
+    RunInfo r{i, i, i == 0 ? mix(0xC0FFEEull, clear_rgba) : 0x7EA5ull, {}, 0.0};
+    for (; i < batches.size() && _last_batches.count(hashes[i]); ++i) {
+      r.hash = mix(r.hash, hashes[i]);
+      r.box.add(boxes[i]);
+      r.fill += fills[i];
+    }
+    r.last = i;
+    r.box.clip(0, 0, vw, vh);
+    double area = r.box.area();
+    if (area >= vw * vh * MIN_VIEWPORT_SHARE && r.fill >= area * MIN_OVERDRAW) runs.push_back(r);
+  }
+
+  // Which runs get a copy: the ones that have one, then the ones seen the frame before.
+  std::vector<int> slot_of(runs.size(), -1);
+  std::vector<bool> fresh(runs.size(), false);
+  for (size_t r = 0; r < runs.size(); ++r)
+    for (int s = 0; s < MAX_SLOTS; ++s)
+      if (_slots[s].run == runs[r].hash && _slots[s].used != _frame) {
+        slot_of[r] = s;
+        _slots[s].used = _frame;
+        break;
+      }
+  for (size_t r = 0; r < runs.size(); ++r) {
+    if (slot_of[r] >= 0 || !_last_runs.count(runs[r].hash)) continue;
+    int best = -1;
+    for (int s = 0; s < MAX_SLOTS; ++s) {
+      if (_slots[s].used == _frame) continue;
+      if (best < 0 || _slots[s].used < _slots[best].used) best = s;
+    }
+    if (best < 0) break;
+    _slots[best].run = runs[r].hash;
+    _slots[best].opaque = runs[r].first == 0;
+    _slots[best].used = _frame;
+    slot_of[r] = best;
+    fresh[r] = true;
+  }
+
+  size_t next = 0;
+  for (size_t r = 0; r < runs.size(); ++r) {
+    if (slot_of[r] < 0 || !prepare_slot(slot_of[r])) {
+      if (slot_of[r] >= 0) _slots[slot_of[r]].run = 0;
+      continue;
+    }
+    if (runs[r].first > next) steps.push_back({next, runs[r].first});
+    Step s;
+    s.first = runs[r].first;
+    s.last = runs[r].last;
+    s.slot = slot_of[r];
+    s.render = fresh[r];
+    s.opaque = runs[r].first == 0;
+    s.x0 = static_cast<int>(std::floor(runs[r].box.x0));
+    s.y0 = static_cast<int>(std::floor(runs[r].box.y0));
+    s.x1 = static_cast<int>(std::ceil(runs[r].box.x1));
+    s.y1 = static_cast<int>(std::ceil(runs[r].box.y1));
+    steps.push_back(s);
+    next = runs[r].last;
+    ++_shown;
+    if (s.render) ++_drawn;
+  }
+  if (next < batches.size()) steps.push_back({next, batches.size()});
+
+  _last_batches.clear();
+  _last_batches.insert(hashes.begin(), hashes.end());
+  _last_runs.clear();
+  for (const RunInfo& r : runs) _last_runs.insert(r.hash);
+  return steps;
+}
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+// LayerCache: runs of draw calls that have not changed since the last frame are drawn once into
+// an offscreen copy and then shown from it, as one quad, for as long as they stay the same. A
+// software rasteriser pays for every pixel of every layer every frame: a backdrop of several
+// full-screen pictures (some with the dither shader, which leaves the rasteriser's fast path)
+// that stands still then costs one copy a frame instead.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+class Shader;
+struct Vertex;
+struct ClipBox;
+
+/// Which batches of a frame to draw from cached copies, and the copies themselves.
+class LayerCache {
+ public:
+  /// What the cache needs to know of one batch of quads.
+  struct BatchInfo {
+    unsigned texture;
+    uint64_t texture_serial;  // tells apart textures that had the same GL name at other times
+    Shader* shader;
+    int clip;
+    uint32_t first_quad;
+    uint32_t quad_count;
+  };
+
+  /// One piece of the frame: batches [first, last) drawn as they are, or shown from a copy.
+  struct Step {
+    size_t first = 0, last = 0;
+    int slot = -1;          // the copy, or -1 to draw the batches directly
+    bool render = false;    // the copy must be drawn (again) from the batches first
+    bool opaque = false;    // the copy starts from the clear colour: show it without blending
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the pixels it covers, top-left origin
+  };
+
+  /// How many copies are kept at most (each is a viewport of RGBA pixels).
+  static constexpr int MAX_SLOTS = 3;
+
+  LayerCache() = default;
+  ~LayerCache();
+  LayerCache(const LayerCache&) = delete;
+  LayerCache& operator=(const LayerCache&) = delete;
+
+  /// Whether runs are cached at all (off: every step draws directly).
+  void set_enabled(bool on);
+  bool enabled() const { return _enabled; }
+
+  /// Splits a frame into steps. A run of batches is shown from a copy when every batch in it
+  /// was drawn the same way in the frame before, the run itself was there the frame before
+  /// (so what changes every frame never costs an extra copy) and its pixels cost more to draw
+  /// than to copy.
+  std::vector<Step> plan(const std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
+                         const std::vector<ClipBox>& clips, Vec2 viewport, uint32_t clear_rgba);
+
+  /// The framebuffer and the texture of a copy (made on first use by `prepare_slot`).
+  unsigned framebuffer(int slot) const { return _slots[slot].fbo; }
+  unsigned texture(int slot) const { return _slots[slot].tex; }
+  /// Makes sure a slot's framebuffer exists at the viewport's size; false when it cannot be
+  /// made (the step then draws directly).
+  bool prepare_slot(int slot);
+
+  /// Copies shown from the cache, and copies drawn, in the last frame.
+  int shown() const { return _shown; }
+  int drawn() const { return _drawn; }
+
+  /// Forgets every copy (the GL objects go too).
+  void clear();
+
+ private:
+  struct Slot {
+    uint64_t run = 0;  // the run it holds (0: none)
+    bool opaque = false;
+    uint64_t used = 0;  // the last frame it was shown
+    unsigned fbo = 0, tex = 0;
+    int width = 0, height = 0;
+    uint64_t generation = 0;
+  };
+  void _release(Slot& s);
+
+  bool _enabled = true;
+  Slot _slots[MAX_SLOTS];
+  std::unordered_set<uint64_t> _last_batches;  // the batch hashes of the frame before
+  std::unordered_set<uint64_t> _last_runs;     // the run hashes of the frame before
+  uint64_t _frame = 0;
+  Vec2 _viewport;
+  int _shown = 0, _drawn = 0;
+};
+
+}  // namespace engine
