@@ -295,6 +295,32 @@ TEST_F(RenderPixels, ACopyIsNotShownForANewTextureWhereAnOldOneWas) {
   EXPECT_EQ(hex(draw().pixel_rgba8(32, 32)), hex(GREEN));
 }
 
+TEST_F(RenderPixels, ATextureUpdatedInPlaceShowsTheNewPixelsAlsoWhereACopyShowedIt) {
+  auto tex = Texture::create(Image(4, 4, Color(1, 0, 0)), {.mipmaps = false, .filter = false});
+  auto sprite = std::make_unique<Sprite>();
+  sprite->set_texture(tex);
+  sprite->set_centered(false);
+  sprite->set_scale({SIZE / 4.0, SIZE / 4.0});
+  tree.root()->add(std::move(sprite));
+  ColorRect* mover = tree.root()->add(rect(Color(0, 0, 0), {0, 0, 2, 2}, 1));
+  for (int f = 0; f < 4; ++f) {
+    mover->set_position({2.0 * f, 0});
+    draw();
+  }
+  ASSERT_EQ(renderer->layer_copies_shown(), 1);
+  uint64_t serial = tex->serial();
+  tex->update(2, 2, Image(2, 2, Color(0, 0, 1)));  // the lower right quarter turns blue
+  EXPECT_NE(tex->serial(), serial);
+  EXPECT_EQ(hex(tex->image().pixel_rgba8(3, 3)), hex(BLUE));
+  tex->update(3, -1, Image(2, 2, Color(0, 1, 0)));  // clipped: only texel (3, 0) is inside
+  mover->set_position({20, 0});
+  Image img = draw();
+  EXPECT_EQ(hex(img.pixel_rgba8(48, 48)), hex(BLUE));
+  EXPECT_EQ(hex(img.pixel_rgba8(16, 48)), hex(RED));
+  EXPECT_EQ(hex(img.pixel_rgba8(56, 8)), hex(GREEN));
+  EXPECT_EQ(hex(img.pixel_rgba8(40, 8)), hex(RED));
+}
+
 TEST_F(RenderPixels, ParticlesWithoutTextureAreColouredSquares) {
   auto e = std::make_unique<ParticleEmitter>();
   ParticleSettings& s = e->settings();

@@ -40,6 +40,11 @@ class Texture {
   /// The sampling options.
   const TextureOptions& options() const { return _options; }
 
+  /// Writes `patch` into the texture with its top-left corner at (x, y) (clipped to the
+  /// texture): into the pixels it holds and, once uploaded, into the GL texture in place. Only
+  /// the patch is uploaded, and the serial changes.
+  void update(int x, int y, const Image& patch);
+
   /// The GL texture name, uploading the pixels first if this context has not seen them.
   unsigned gl_id();
   /// A number that no other upload in this run has had (0 before the first upload): GL names

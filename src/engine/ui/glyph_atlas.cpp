@@ -3,13 +3,12 @@
 
 #include <algorithm>
 
-#include "engine/core/scene_tree.h"
 #include "engine/render/texture.h"
 
 namespace engine {
 
 bool GlyphAtlas::_place(Page& page, int w, int h, int& x, int& y) {
-  int side_w = page.image.width(), side_h = page.image.height();
+  int side_w = page.texture->width(), side_h = page.texture->height();
   // The lowest shelf that is tall enough (but not much taller) and has room left.
   for (Shelf& s : page.shelves) {
     if (h <= s.height && h * 4 >= s.height * 3 && s.x + w <= side_w) {
@@ -34,39 +33,28 @@ GlyphAtlas::Slot GlyphAtlas::add(int width, int height, const uint8_t* coverage,
     if (_place(_pages[i], w, h, x, y)) page_index = i;
   if (page_index < 0) {
     Page p;
-    p.image = Image(std::max(PAGE_SIDE, w), std::max(PAGE_SIDE, h), Color(1, 1, 1, 0));
+    TextureOptions options;
+    options.mipmaps = false;  // text is drawn at the size it was rasterised for
+    p.texture = Texture::create(Image(std::max(PAGE_SIDE, w), std::max(PAGE_SIDE, h), Color(1, 1, 1, 0)), options);
     _pages.push_back(std::move(p));
     page_index = page_count() - 1;
     _place(_pages.back(), w, h, x, y);
   }
-  Page& page = _pages[page_index];
-  uint8_t* px = page.image.data();
-  int stride = page.image.width() * 4;
+  // The glyph with its border, white with the coverage as alpha.
+  Image patch(w, h, Color(1, 1, 1, 0));
+  uint8_t* px = patch.data();
   for (int row = 0; row < height; ++row)
     for (int col = 0; col < width; ++col)
-      px[(y + PADDING + row) * stride + (x + PADDING + col) * 4 + 3] = coverage[row * pitch + col];
-  page.dirty = true;
+      px[((PADDING + row) * w + PADDING + col) * 4 + 3] = coverage[row * pitch + col];
+  _pages[page_index].texture->update(x, y, patch);
   return {page_index, Rect2(x + PADDING, y + PADDING, width, height)};
 }
 
 std::shared_ptr<Texture> GlyphAtlas::texture(int page_index) {
   if (page_index < 0 || page_index >= page_count()) return nullptr;
-  Page& page = _pages[page_index];
-  if (page.dirty || !page.texture) {
-    // Quads of this frame may still name the old texture: it lives until a later frame.
-    SceneTree* tree = SceneTree::current();
-    uint64_t frame = tree ? tree->frame() : 0;
-    if (frame != page.retired_frame) {
-      page.retired.clear();
-      page.retired_frame = frame;
-    }
-    if (page.texture) page.retired.push_back(page.texture);
-    TextureOptions options;
-    options.mipmaps = false;  // text is drawn at the size it was rasterised for
-    page.texture = Texture::create(page.image, options);
-    page.dirty = false;
-  }
-  return page.texture;
+  return _pages[page_index].texture;
 }
+
+const Image& GlyphAtlas::page_image(int page) const { return _pages[page].texture->image(); }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 // GlyphAtlas: the pages that hold rasterised glyphs. Glyphs are packed on shelves with a
-// transparent border so that filtering never picks up a neighbour; each page becomes a texture
-// again when glyphs were added to it since it was last drawn.
+// transparent border so that filtering never picks up a neighbour; each page is one texture,
+// and a new glyph is written into it in place.
 #pragma once
 
 #include <cstdint>
@@ -30,24 +30,20 @@ class GlyphAtlas {
 
   /// Copies a coverage bitmap (`pitch` bytes a row; 0 to 255) into a page and returns its slot.
   Slot add(int width, int height, const uint8_t* coverage, int pitch);
-  /// The texture of a page, made anew when glyphs were added to it since the last call.
+  /// The texture of a page.
   std::shared_ptr<Texture> texture(int page);
   /// The number of pages.
   int page_count() const { return static_cast<int>(_pages.size()); }
   /// The pixels of a page.
-  const Image& page_image(int page) const { return _pages[page].image; }
+  const Image& page_image(int page) const;
 
  private:
   struct Shelf {
     int y = 0, height = 0, x = 0;
   };
   struct Page {
-    Image image;
+    std::shared_ptr<Texture> texture;  // holds the page's pixels too
     std::vector<Shelf> shelves;
-    std::shared_ptr<Texture> texture;
-    std::vector<std::shared_ptr<Texture>> retired;  // drawn this frame: kept until it is over
-    uint64_t retired_frame = 0;
-    bool dirty = true;
   };
   bool _place(Page& page, int w, int h, int& x, int& y);
 
