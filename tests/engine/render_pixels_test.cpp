@@ -214,6 +214,7 @@ TEST_F(RenderPixels, QuadsShareDrawCallsUntilTextureOrMaterialChange) {
     s->set_position({32, 32});
     tree.root()->add(std::move(s));
   };
+  renderer->set_layer_cache(false);  // counts the frame's own draw calls, no copies
   for (int i = 0; i < 50; ++i) add(a);
   renderer->render_to(tree.root(), *target);
   EXPECT_EQ(renderer->quads(), 50);
@@ -270,6 +271,67 @@ TEST_F(RenderPixels, StillRunsAreShownFromCopiesAndLookTheSame) {
           int a = cached[f].data()[(y * SIZE + x) * 4 + ch], b = direct.data()[(y * SIZE + x) * 4 + ch];
           worst = std::max(worst, std::abs(a - b));
         }
+    EXPECT_LE(worst, 1) << "frame " << f;
+  }
+}
+
+// Frames drawn again only where they changed look like frames drawn whole, through moves,
+// swaps of draw order, things that go and come back, tints and a new clear colour.
+TEST_F(RenderPixels, FramesDrawnWhereTheyChangedLookLikeFramesDrawnWhole) {
+  tree.root()->add(rect(Color(0.2, 0.3, 0.4), {0, 0, SIZE, SIZE}, 0));
+  auto square = [&](Color c, Vec2 at, int z) {
+    auto s = std::make_unique<Sprite>();
+    s->set_texture(Texture::create(Image(4, 4, c)));
+    s->set_centered(false);
+    s->set_position(at);
+    s->set_scale({4, 4});
+    s->set_z_index(z);
+    return tree.root()->add(std::move(s));
+  };
+  Sprite* a = square(Color(1, 0, 0, 0.8), {4, 4}, 1);
+  Sprite* b = square(Color(0, 1, 0, 0.6), {12, 12}, 2);  // overlaps a
+  Sprite* c = square(Color(0, 0, 1), {40, 40}, 3);
+  using Step = std::function<void()>;
+  const std::vector<Step> steps = {
+      [] {},
+      [] {},
+      [&] { c->set_position({42, 40}); },
+      [&] {  // a goes over b: the same two pictures in the other order
+        a->set_z_index(2);
+        b->set_z_index(1);
+      },
+      [&] { b->set_visible(false); },
+      [] {},
+      [&] { b->set_visible(true); },
+      [&] { c->set_modulate({1, 1, 1, 0.5}); },
+      [&] { renderer->set_clear_color({1, 0, 1, 1}); },
+      [] {},
+      [&] { a->set_position({30, 2}); },
+  };
+  std::vector<Image> frames;
+  int by_damage = 0;
+  for (const Step& step : steps) {
+    step();
+    frames.push_back(draw());
+    by_damage += renderer->drew_by_damage();
+    if (renderer->drew_by_damage()) EXPECT_LT(renderer->redrawn_pixels(), SIZE * SIZE / 2.0);
+  }
+  EXPECT_GE(by_damage, 5);
+  // The same steps again from the start, every frame drawn whole.
+  a->set_position({4, 4});
+  a->set_z_index(1);
+  b->set_z_index(2);
+  c->set_position({40, 40});
+  c->set_modulate({1, 1, 1, 1});
+  renderer->set_clear_color({0, 0, 0, 1});
+  renderer->set_layer_cache(false);
+  for (size_t f = 0; f < steps.size(); ++f) {
+    steps[f]();
+    Image whole = draw();
+    EXPECT_FALSE(renderer->drew_by_damage());
+    int worst = 0;
+    for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
+      worst = std::max(worst, std::abs(frames[f].data()[i] - whole.data()[i]));
     EXPECT_LE(worst, 1) << "frame " << f;
   }
 }

@@ -30,22 +30,7 @@ uint64_t mix(uint64_t h, uint64_t v) {
   return h ^ (h >> 31);
 }
 
-struct Box {
-  double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
-  void add(const Box& b) {
-    x0 = std::min(x0, b.x0);
-    y0 = std::min(y0, b.y0);
-    x1 = std::max(x1, b.x1);
-    y1 = std::max(y1, b.y1);
-  }
-  void clip(double cx0, double cy0, double cx1, double cy1) {
-    x0 = std::max(x0, cx0);
-    y0 = std::max(y0, cy0);
-    x1 = std::min(x1, cx1);
-    y1 = std::min(y1, cy1);
-  }
-  double area() const { return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0.0; }
-};
+using Box = LayerCache::Box;
 
 struct RunInfo {
   size_t first, last;
@@ -55,6 +40,20 @@ struct RunInfo {
 };
 }  // namespace
 
+void LayerCache::Box::add(const Box& b) {
+  x0 = std::min(x0, b.x0);
+  y0 = std::min(y0, b.y0);
+  x1 = std::max(x1, b.x1);
+  y1 = std::max(y1, b.y1);
+}
+
+void LayerCache::Box::clip(double cx0, double cy0, double cx1, double cy1) {
+  x0 = std::max(x0, cx0);
+  y0 = std::max(y0, cy0);
+  x1 = std::min(x1, cx1);
+  y1 = std::min(y1, cy1);
+}
+
 LayerCache::~LayerCache() { clear(); }
 
 void LayerCache::set_enabled(bool on) {
@@ -63,11 +62,41 @@ void LayerCache::set_enabled(bool on) {
   if (!on) clear();
 }
 
-void LayerCache::_release(Slot& s) {
-  if (s.generation == GlContext::generation()) {
-    if (s.fbo) glDeleteFramebuffers(1, &s.fbo);
-    if (s.tex) glDeleteTextures(1, &s.tex);
+bool OffscreenCopy::ensure(int w, int h) {
+  if (fbo && generation == GlContext::generation() && width == w && height == h) return true;
+  release();
+  generation = GlContext::generation();
+  width = w;
+  height = h;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  // Shown pixel for pixel: the nearest texel is the one.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (!ok) release();
+  return ok;
+}
+
+void OffscreenCopy::release() {
+  if (generation == GlContext::generation()) {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (tex) glDeleteTextures(1, &tex);
   }
+  *this = OffscreenCopy{};
+}
+
+void LayerCache::_release(Slot& s) {
+  s.copy.release();
   s = Slot{};
 }
 
@@ -78,61 +107,17 @@ void LayerCache::clear() {
 }
 
 bool LayerCache::prepare_slot(int slot) {
-  Slot& s = _slots[slot];
-  int w = static_cast<int>(_viewport.x), h = static_cast<int>(_viewport.y);
-  if (s.fbo && s.generation == GlContext::generation() && s.width == w && s.height == h) return true;
-  uint64_t run = s.run;
-  bool opaque = s.opaque;
-  _release(s);
-  s.run = run;
-  s.opaque = opaque;
-  s.generation = GlContext::generation();
-  s.width = w;
-  s.height = h;
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  glGenTextures(1, &s.tex);
-  glBindTexture(GL_TEXTURE_2D, s.tex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  // Shown pixel for pixel: the nearest texel is the one.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenFramebuffers(1, &s.fbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, s.fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.tex, 0);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
-  if (!ok) {
-    _release(s);
-    return false;
-  }
-  return true;
+  return _slots[slot].copy.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
 }
 
-std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& batches,
-                                               const std::vector<Vertex>& vertices,
-                                               const std::vector<ClipBox>& clips, Vec2 viewport,
-                                               uint32_t clear_rgba) {
-  ++_frame;
-  _shown = _drawn = 0;
-  std::vector<Step> steps;
-  if (!_enabled || batches.empty()) {
-    if (!batches.empty()) steps.push_back({0, batches.size()});
-    return steps;
-  }
-  if (viewport.x != _viewport.x || viewport.y != _viewport.y) {
-    clear();
-    _viewport = viewport;
-  }
-
+void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
+                              const std::vector<ClipBox>& clips, Vec2 viewport) {
   // Each batch's fingerprint, and how many pixels it fills.
   const Shader* standard = Shader::standard().get();
   const double vw = viewport.x, vh = viewport.y;
-  std::vector<uint64_t> hashes(batches.size());
-  std::vector<Box> boxes(batches.size());
-  std::vector<double> fills(batches.size(), 0.0);
+  _hashes.assign(batches.size(), 0);
+  _boxes.assign(batches.size(), Box{});
+  _fills.assign(batches.size(), 0.0);
   for (size_t i = 0; i < batches.size(); ++i) {
     const BatchInfo& b = batches[i];
     uint64_t h = mix(mix(mix(0x51ED2701u, b.texture), b.texture_serial),
@@ -161,11 +146,33 @@ std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& bat
         q.add({v[j].x, v[j].y, v[j].x, v[j].y});
       }
       q.clip(cx0, cy0, cx1, cy1);
-      fills[i] += q.area() * weight;
-      if (q.area() > 0) boxes[i].add(q);
+      _fills[i] += q.area() * weight;
+      if (q.area() > 0) _boxes[i].add(q);
     }
-    hashes[i] = h;
+    _hashes[i] = h;
   }
+}
+
+std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& batches,
+                                               const std::vector<Vertex>& vertices,
+                                               const std::vector<ClipBox>& clips, Vec2 viewport,
+                                               uint32_t clear_rgba) {
+  ++_frame;
+  _shown = _drawn = 0;
+  _fingerprint(batches, vertices, clips, viewport);
+  std::vector<Step> steps;
+  if (!_enabled || batches.empty()) {
+    if (!batches.empty()) steps.push_back({0, batches.size()});
+    return steps;
+  }
+  if (viewport.x != _viewport.x || viewport.y != _viewport.y) {
+    clear();
+    _viewport = viewport;
+  }
+  const double vw = viewport.x, vh = viewport.y;
+  const std::vector<uint64_t>& hashes = _hashes;
+  const std::vector<Box>& boxes = _boxes;
+  const std::vector<double>& fills = _fills;
 
   // Runs of batches that were all drawn the frame before.
   std::vector<RunInfo> runs;

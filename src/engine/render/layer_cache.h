@@ -17,6 +17,18 @@ class Shader;
 struct Vertex;
 struct ClipBox;
 
+/// A viewport-sized texture to draw into and to show: RGBA, sampled at the nearest texel.
+struct OffscreenCopy {
+  unsigned fbo = 0, tex = 0;
+  int width = 0, height = 0;
+  uint64_t generation = 0;
+  /// Makes the framebuffer at this size unless it is there already; false when it cannot be
+  /// made. The bound framebuffer stays bound.
+  bool ensure(int width, int height);
+  /// Deletes the GL objects (unless their context is gone).
+  void release();
+};
+
 /// Which batches of a frame to draw from cached copies, and the copies themselves.
 class LayerCache {
  public:
@@ -28,6 +40,16 @@ class LayerCache {
     int clip;
     uint32_t first_quad;
     uint32_t quad_count;
+  };
+
+  /// A rectangle of viewport pixels, top-left origin (empty when x1 <= x0 or y1 <= y0).
+  struct Box {
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    void add(const Box& b);
+    void clip(double cx0, double cy0, double cx1, double cy1);
+    double area() const { return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0.0; }
+    bool empty() const { return !(x1 > x0 && y1 > y0); }
+    bool overlaps(const Box& b) const { return b.x0 < x1 && x0 < b.x1 && b.y0 < y1 && y0 < b.y1; }
   };
 
   /// One piece of the frame: batches [first, last) drawn as they are, or shown from a copy.
@@ -58,9 +80,14 @@ class LayerCache {
   std::vector<Step> plan(const std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
                          const std::vector<ClipBox>& clips, Vec2 viewport, uint32_t clear_rgba);
 
+  /// Each batch's fingerprint and the pixels it covers, as the last `plan` found them (also
+  /// when copies are off).
+  const std::vector<uint64_t>& batch_hashes() const { return _hashes; }
+  const std::vector<Box>& batch_boxes() const { return _boxes; }
+
   /// The framebuffer and the texture of a copy (made on first use by `prepare_slot`).
-  unsigned framebuffer(int slot) const { return _slots[slot].fbo; }
-  unsigned texture(int slot) const { return _slots[slot].tex; }
+  unsigned framebuffer(int slot) const { return _slots[slot].copy.fbo; }
+  unsigned texture(int slot) const { return _slots[slot].copy.tex; }
   /// Makes sure a slot's framebuffer exists at the viewport's size; false when it cannot be
   /// made (the step then draws directly).
   bool prepare_slot(int slot);
@@ -77,16 +104,19 @@ class LayerCache {
     uint64_t run = 0;  // the run it holds (0: none)
     bool opaque = false;
     uint64_t used = 0;  // the last frame it was shown
-    unsigned fbo = 0, tex = 0;
-    int width = 0, height = 0;
-    uint64_t generation = 0;
+    OffscreenCopy copy;
   };
   void _release(Slot& s);
+  void _fingerprint(const std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
+                    const std::vector<ClipBox>& clips, Vec2 viewport);
 
   bool _enabled = true;
   Slot _slots[MAX_SLOTS];
   std::unordered_set<uint64_t> _last_batches;  // the batch hashes of the frame before
   std::unordered_set<uint64_t> _last_runs;     // the run hashes of the frame before
+  std::vector<uint64_t> _hashes;
+  std::vector<Box> _boxes;
+  std::vector<double> _fills;
   uint64_t _frame = 0;
   Vec2 _viewport;
   int _shown = 0, _drawn = 0;

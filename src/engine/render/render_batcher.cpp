@@ -2,9 +2,11 @@
 #include "engine/render/render_batcher.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "engine/render/gl.h"
+#include "engine/render/gl_context.h"
 #include "engine/render/shader.h"
 
 namespace engine {
@@ -74,27 +76,58 @@ void RenderBatcher::_ensure_indices(size_t quads) {
   _index_quads = n;
 }
 
+namespace {
+// A quad over viewport pixels [x0, x1) x [y0, y1) that shows the same pixels of an offscreen
+// copy, whose rows run bottom to top as GL draws them.
+void add_copy_quad(std::vector<Vertex>& out, double x0d, double y0d, double x1d, double y1d, Vec2 viewport) {
+  const float w = static_cast<float>(viewport.x), h = static_cast<float>(viewport.y);
+  const float x0 = static_cast<float>(x0d), x1 = static_cast<float>(x1d);
+  const float y0 = static_cast<float>(y0d), y1 = static_cast<float>(y1d);
+  const Vertex quad[4] = {{x0, y0, x0 / w, 1.0f - y0 / h, 0xffffffffu},
+                          {x1, y0, x1 / w, 1.0f - y0 / h, 0xffffffffu},
+                          {x1, y1, x1 / w, 1.0f - y1 / h, 0xffffffffu},
+                          {x0, y1, x0 / w, 1.0f - y1 / h, 0xffffffffu}};
+  out.insert(out.end(), quad, quad + 4);
+}
+
+void set_clear_color(Color c) {
+  glClearColor(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a));
+}
+
+uint64_t mix_key(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xBF58476D1CE4E5B9ull;
+}
+}  // namespace
+
 void RenderBatcher::flush(Color clear) {
   _last_calls = 0;
   _last_quads = static_cast<int>(_vertices.size() / 4);
-  if (_vertices.empty()) return;
+  _last_mode = FrameDamage::Mode::DIRECT;
+  _last_damage = 0.0;
+  if (_vertices.empty()) {
+    _damage.reset();
+    return;
+  }
   auto channel = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
   uint32_t clear_rgba = channel(clear.r) << 24 | channel(clear.g) << 16 | channel(clear.b) << 8 | channel(clear.a);
   std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba);
-  // The quads that show the copies go after the frame's own.
-  const uint32_t copies_from = static_cast<uint32_t>(_vertices.size() / 4);
-  const float w = static_cast<float>(_viewport.x), h = static_cast<float>(_viewport.y);
-  for (const LayerCache::Step& st : steps) {
-    if (st.slot < 0) continue;
-    // The copy's rows run bottom to top, as GL draws them.
-    const float x0 = static_cast<float>(st.x0), x1 = static_cast<float>(st.x1);
-    const float y0 = static_cast<float>(st.y0), y1 = static_cast<float>(st.y1);
-    const Vertex quad[4] = {{x0, y0, x0 / w, 1.0f - y0 / h, 0xffffffffu},
-                            {x1, y0, x1 / w, 1.0f - y0 / h, 0xffffffffu},
-                            {x1, y1, x1 / w, 1.0f - y1 / h, 0xffffffffu},
-                            {x0, y1, x0 / w, 1.0f - y1 / h, 0xffffffffu}};
-    _vertices.insert(_vertices.end(), quad, quad + 4);
+  FrameDamage::Result damage;
+  if (_layers.enabled()) {
+    uint64_t key = mix_key(mix_key(mix_key(clear_rgba, static_cast<uint64_t>(_viewport.x)),
+                                   static_cast<uint64_t>(_viewport.y)),
+                           GlContext::generation());
+    damage = _damage.update(_layers.batch_hashes(), _layers.batch_boxes(), _viewport, key);
+  } else {
+    _damage.reset();
   }
+
+  // The quads that show the copies go after the frame's own, then the one that shows the screen's.
+  const uint32_t copies_from = static_cast<uint32_t>(_vertices.size() / 4);
+  for (const LayerCache::Step& st : steps)
+    if (st.slot >= 0) add_copy_quad(_vertices, st.x0, st.y0, st.x1, st.y1, _viewport);
+  const uint32_t screen_quad = static_cast<uint32_t>(_vertices.size() / 4);
+  add_copy_quad(_vertices, 0.0, 0.0, _viewport.x, _viewport.y, _viewport);
 
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
@@ -103,41 +136,99 @@ void RenderBatcher::flush(Color clear) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
                _vertices.data(), GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
-  GLint target = 0;
-  bool any_copy = false;
-  for (const LayerCache::Step& st : steps) any_copy = any_copy || st.slot >= 0;
-  if (any_copy) glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+
+  GLint screen = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
+  GLint target = screen;
+  if (damage.mode != FrameDamage::Mode::DIRECT) {
+    if (_screen_copy.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y))) {
+      target = static_cast<GLint>(_screen_copy.fbo);
+    } else {
+      damage.mode = FrameDamage::Mode::DIRECT;
+      _damage.reset();
+    }
+  }
+  _last_mode = damage.mode;
 
   Bound bound;
-  uint32_t copy_quad = copies_from;
-  for (const LayerCache::Step& st : steps) {
-    if (st.slot < 0) {
-      _draw(st.first, st.last, bound);
-      continue;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  if (damage.mode == FrameDamage::Mode::FULL) {
+    set_clear_color(clear);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  // Each pass draws the frame within one rectangle (a null one: all of it).
+  std::vector<const LayerCache::Box*> passes;
+  if (damage.mode == FrameDamage::Mode::RECTS) {
+    for (const LayerCache::Box& r : damage.rects) {
+      passes.push_back(&r);
+      _last_damage += r.area();
     }
-    if (st.render) {
-      glBindFramebuffer(GL_FRAMEBUFFER, _layers.framebuffer(st.slot));
-      glDisable(GL_SCISSOR_TEST);
-      bound.clip = -1;
-      if (st.opaque)
-        glClearColor(static_cast<float>(clear.r), static_cast<float>(clear.g), static_cast<float>(clear.b),
-                     static_cast<float>(clear.a));
-      else
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+  } else {
+    passes.push_back(nullptr);
+    _last_damage = _viewport.x * _viewport.y;
+  }
+  std::vector<bool> copied(steps.size(), false);
+  for (const LayerCache::Box* rect : passes) {
+    if (rect) {
+      _scissor(bound, rect);
+      set_clear_color(clear);
       glClear(GL_COLOR_BUFFER_BIT);
-      _draw(st.first, st.last, bound);
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     }
-    _show_copy(st, copy_quad++, bound);
+    uint32_t copy_quad = copies_from;
+    for (size_t k = 0; k < steps.size(); ++k) {
+      const LayerCache::Step& st = steps[k];
+      if (st.slot < 0) {
+        _draw(st.first, st.last, bound, rect);
+        continue;
+      }
+      if (st.render && !copied[k]) {
+        copied[k] = true;
+        glBindFramebuffer(GL_FRAMEBUFFER, _layers.framebuffer(st.slot));
+        _scissor(bound, nullptr);
+        set_clear_color(st.opaque ? clear : Color(0, 0, 0, 0));
+        glClear(GL_COLOR_BUFFER_BIT);
+        _draw(st.first, st.last, bound, nullptr);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+      }
+      _show_copy(st, copy_quad++, bound, rect);
+    }
+  }
+  if (target != screen) {
+    // The screen shows the copy whole; nothing under it needs blending in.
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
+    LayerCache::Step whole;
+    whole.opaque = true;
+    whole.x1 = static_cast<int>(_viewport.x);
+    whole.y1 = static_cast<int>(_viewport.y);
+    _show_texture(_screen_copy.tex, whole, screen_quad, bound, nullptr);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   _vertices.resize(static_cast<size_t>(copies_from) * 4);
 }
 
-void RenderBatcher::_draw(size_t first, size_t last, Bound& bound) {
+void RenderBatcher::_scissor(Bound& bound, const LayerCache::Box* box) {
+  if (!box) {
+    if (bound.scissor_on != 0) glDisable(GL_SCISSOR_TEST);
+    bound.scissor_on = 0;
+    return;
+  }
+  ClipBox c{static_cast<int>(std::floor(box->x0)), static_cast<int>(std::floor(box->y0)), 0, 0};
+  c.w = std::max(0, static_cast<int>(std::ceil(box->x1)) - c.x);
+  c.h = std::max(0, static_cast<int>(std::ceil(box->y1)) - c.y);
+  if (bound.scissor_on != 1) glEnable(GL_SCISSOR_TEST);
+  if (bound.scissor_on != 1 || c.x != bound.scissor.x || c.y != bound.scissor.y || c.w != bound.scissor.w ||
+      c.h != bound.scissor.h)
+    glScissor(c.x, static_cast<int>(_viewport.y) - c.y - c.h, c.w, c.h);
+  bound.scissor_on = 1;
+  bound.scissor = c;
+}
+
+void RenderBatcher::_draw(size_t first, size_t last, Bound& bound, const LayerCache::Box* within) {
+  const std::vector<LayerCache::Box>& boxes = _layers.batch_boxes();
   for (size_t i = first; i < last; ++i) {
     const Batch& b = _batches[i];
+    if (within && i < boxes.size() && !within->overlaps(boxes[i])) continue;
     if (b.shader != bound.shader) {
       Shader* s = b.shader;
       if (!s->bind()) {  // a broken custom shader draws like the standard one
@@ -151,15 +242,15 @@ void RenderBatcher::_draw(size_t first, size_t last, Bound& bound) {
       glBindTexture(GL_TEXTURE_2D, b.texture);
       bound.texture = b.texture;
     }
-    if (b.clip != bound.clip) {
-      if (b.clip < 0) {
-        glDisable(GL_SCISSOR_TEST);
-      } else {
-        const ClipBox& c = _clips[b.clip];
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(c.x, static_cast<int>(_viewport.y) - c.y - c.h, c.w, c.h);
-      }
-      bound.clip = b.clip;
+    if (b.clip < 0) {
+      _scissor(bound, within);
+    } else {
+      const ClipBox& c = _clips[b.clip];
+      LayerCache::Box box{static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.x + c.w),
+                          static_cast<double>(c.y + c.h)};
+      if (within) box.clip(within->x0, within->y0, within->x1, within->y1);
+      if (box.empty()) continue;
+      _scissor(bound, &box);
     }
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quad_count * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(b.first_quad) * 6 * sizeof(uint32_t)));
@@ -167,20 +258,25 @@ void RenderBatcher::_draw(size_t first, size_t last, Bound& bound) {
   }
 }
 
-void RenderBatcher::_show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound) {
+void RenderBatcher::_show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound,
+                               const LayerCache::Box* within) {
+  _show_texture(_layers.texture(step.slot), step, quad, bound, within);
+}
+
+void RenderBatcher::_show_texture(unsigned tex, const LayerCache::Step& step, uint32_t quad, Bound& bound,
+                                  const LayerCache::Box* within) {
+  if (within && !within->overlaps({static_cast<double>(step.x0), static_cast<double>(step.y0),
+                                   static_cast<double>(step.x1), static_cast<double>(step.y1)}))
+    return;
   Shader* s = Shader::standard().get();
   if (bound.shader != s) {
     s->bind();
     glUniform2f(s->screen_uniform(), static_cast<float>(_viewport.x), static_cast<float>(_viewport.y));
     bound.shader = s;
   }
-  unsigned tex = _layers.texture(step.slot);
   glBindTexture(GL_TEXTURE_2D, tex);
   bound.texture = tex;
-  if (bound.clip != -1) {
-    glDisable(GL_SCISSOR_TEST);
-    bound.clip = -1;
-  }
+  _scissor(bound, within);
   // A copy that starts from the clear colour covers what lies under it: no blending needed, which
   // is also the cheaper copy for a software rasteriser.
   if (step.opaque) glDisable(GL_BLEND);

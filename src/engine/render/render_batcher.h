@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/render/frame_damage.h"
 #include "engine/render/layer_cache.h"
 
 namespace engine {
@@ -56,6 +57,10 @@ class RenderBatcher {
 
   /// The copies of unchanged runs of draw calls.
   LayerCache& layer_cache() { return _layers; }
+  /// How the last frame was drawn (straight to the screen, or into the screen's copy), and how
+  /// many pixels of it were drawn again.
+  FrameDamage::Mode last_mode() const { return _last_mode; }
+  double last_damage() const { return _last_damage; }
 
   /// Draw calls of the last flush.
   int draw_calls() const { return _last_calls; }
@@ -67,11 +72,16 @@ class RenderBatcher {
   struct Bound {
     unsigned texture = 0;
     Shader* shader = nullptr;
-    int clip = -2;
+    int scissor_on = -1;  // -1: not known yet
+    ClipBox scissor;
   };
   void _ensure_indices(size_t quads);
-  void _draw(size_t first, size_t last, Bound& bound);
-  void _show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound);
+  // Draws batches [first, last); with `within`, only inside it and only those that reach into it.
+  void _draw(size_t first, size_t last, Bound& bound, const LayerCache::Box* within);
+  void _show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound, const LayerCache::Box* within);
+  void _show_texture(unsigned tex, const LayerCache::Step& step, uint32_t quad, Bound& bound,
+                     const LayerCache::Box* within);
+  void _scissor(Bound& bound, const LayerCache::Box* box);
 
   Vec2 _viewport;
   std::vector<Vertex> _vertices;
@@ -86,6 +96,10 @@ class RenderBatcher {
   int _last_calls = 0;
   int _last_quads = 0;
   LayerCache _layers;
+  FrameDamage _damage;
+  OffscreenCopy _screen_copy;  // the screen as last drawn, when frames are drawn by damage
+  FrameDamage::Mode _last_mode = FrameDamage::Mode::DIRECT;
+  double _last_damage = 0.0;
 };
 
 }  // namespace engine

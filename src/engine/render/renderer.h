@@ -70,11 +70,17 @@ class Renderer {
   int draw_calls() const { return _batcher.draw_calls(); }
   /// Quads of the last frame.
   int quads() const { return _batcher.quads(); }
-  /// Whether runs of drawing that stand still are shown from offscreen copies (on by default).
+  /// Whether what stands still is drawn once and shown again from offscreen copies: runs of
+  /// draw calls (the layer cache) and the screen itself, drawn again only where it changed (on
+  /// by default).
   void set_layer_cache(bool on) { _batcher.layer_cache().set_enabled(on); }
   /// The copies shown in the last frame, and how many of them were drawn again for it.
   int layer_copies_shown() { return _batcher.layer_cache().shown(); }
   int layer_copies_drawn() { return _batcher.layer_cache().drawn(); }
+  /// Whether the last frame was drawn into the screen's copy only where it changed (as opposed
+  /// to all of it), and how many pixels were drawn again for it.
+  bool drew_by_damage() const { return _batcher.last_mode() == FrameDamage::Mode::RECTS; }
+  double redrawn_pixels() const { return _batcher.last_damage(); }
 
  private:
   struct Item {

@@ -1,0 +1,136 @@
+// FrameDamage: the common subsequence of two frames' batches, the damaged boxes and their merging.
+#include "engine/render/frame_damage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+using Box = LayerCache::Box;
+
+// Beyond this many cells the comparison takes the changed middle as damaged whole instead of
+// finding the common batches in it (a frame has a few hundred batches).
+constexpr size_t MAX_TABLE = 1 << 18;
+
+Box united(const Box& a, const Box& b) {
+  Box u = a;
+  u.add(b);
+  return u;
+}
+
+// The pixels a union adds to the two boxes' own (negative when they overlap).
+double growth(const Box& a, const Box& b) { return united(a, b).area() - a.area() - b.area(); }
+
+// Marks in `old_kept` and `new_kept` the batches that both frames have in the same order.
+void common_batches(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b,
+                    std::vector<bool>& old_kept, std::vector<bool>& new_kept) {
+  old_kept.assign(a.size(), false);
+  new_kept.assign(b.size(), false);
+  size_t lo = 0;
+  while (lo < a.size() && lo < b.size() && a[lo] == b[lo]) old_kept[lo] = new_kept[lo] = true, ++lo;
+  size_t ea = a.size(), eb = b.size();
+  while (ea > lo && eb > lo && a[ea - 1] == b[eb - 1]) old_kept[--ea] = new_kept[--eb] = true;
+  const size_t n = ea - lo, m = eb - lo;
+  if (n == 0 || m == 0 || n * m > MAX_TABLE) return;
+  // Longest common subsequence of the middles: len[i][j] for the suffixes a[lo+i..], b[lo+j..].
+  std::vector<uint16_t> len((n + 1) * (m + 1), 0);
+  auto at = [&](size_t i, size_t j) -> uint16_t& { return len[i * (m + 1) + j]; };
+  for (size_t i = n; i-- > 0;)
+    for (size_t j = m; j-- > 0;)
+      at(i, j) = a[lo + i] == b[lo + j] ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                                        : std::max(at(i + 1, j), at(i, j + 1));
+  for (size_t i = 0, j = 0; i < n && j < m;) {
+    if (a[lo + i] == b[lo + j]) {
+      old_kept[lo + i] = new_kept[lo + j] = true;
+      ++i, ++j;
+    } else if (at(i + 1, j) >= at(i, j + 1)) {
+      ++i;
+    } else {
+      ++j;
+    }
+  }
+}
+}  // namespace
+
+void FrameDamage::reset() {
+  _have_last = false;
+  _copy_current = false;
+  _hashes.clear();
+  _boxes.clear();
+}
+
+std::vector<LayerCache::Box> FrameDamage::merge(std::vector<Box> rects, size_t max) {
+  rects.erase(std::remove_if(rects.begin(), rects.end(), [](const Box& b) { return b.empty(); }),
+              rects.end());
+  // A first pass in order of the left edge folds each box into a rectangle it overlaps or
+  // nearly touches, so the pairwise pass below has few left.
+  std::sort(rects.begin(), rects.end(), [](const Box& a, const Box& b) { return a.x0 < b.x0; });
+  std::vector<Box> out;
+  for (const Box& r : rects) {
+    bool folded = false;
+    for (Box& o : out)
+      if (growth(o, r) <= 0.0) {
+        o.add(r);
+        folded = true;
+        break;
+      }
+    if (!folded) out.push_back(r);
+  }
+  while (out.size() > 1) {
+    size_t bi = 0, bj = 1;
+    double best = growth(out[0], out[1]);
+    for (size_t i = 0; i < out.size(); ++i)
+      for (size_t j = i + 1; j < out.size(); ++j)
+        if (double g = growth(out[i], out[j]); g < best) best = g, bi = i, bj = j;
+    if (out.size() <= max && best > 0.0) break;
+    out[bi].add(out[bj]);
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(bj));
+  }
+  return out;
+}
+
+FrameDamage::Result FrameDamage::update(const std::vector<uint64_t>& hashes, const std::vector<Box>& boxes,
+                                        Vec2 viewport, uint64_t key) {
+  Result res;
+  const double area = viewport.x * viewport.y;
+  bool everything = !_have_last || key != _key || area <= 0.0;
+  std::vector<Box> damaged;
+  if (!everything) {
+    std::vector<bool> old_kept, new_kept;
+    common_batches(_hashes, hashes, old_kept, new_kept);
+    for (size_t i = 0; i < _hashes.size(); ++i)
+      if (!old_kept[i]) damaged.push_back(_boxes[i]);
+    for (size_t i = 0; i < hashes.size(); ++i)
+      if (!new_kept[i]) damaged.push_back(boxes[i]);
+    // Whole pixels, one more on each side: a filtered edge never reaches past it.
+    for (Box& b : damaged) {
+      b.x0 = std::max(0.0, std::floor(b.x0) - 1.0);
+      b.y0 = std::max(0.0, std::floor(b.y0) - 1.0);
+      b.x1 = std::min(viewport.x, std::ceil(b.x1) + 1.0);
+      b.y1 = std::min(viewport.y, std::ceil(b.y1) + 1.0);
+    }
+    res.rects = merge(std::move(damaged), MAX_RECTS);
+    double covered = 0.0;
+    for (const Box& r : res.rects) covered += r.area();
+    everything = covered > area * MAX_SHARE;
+  }
+  _hashes = hashes;
+  _boxes = boxes;
+  _key = key;
+  _have_last = true;
+  if (everything) {
+    res.mode = Mode::DIRECT;
+    res.rects.clear();
+    _copy_current = false;
+  } else if (!_copy_current) {
+    res.mode = Mode::FULL;
+    res.rects.clear();
+    _copy_current = true;
+  } else {
+    res.mode = Mode::RECTS;
+  }
+  return res;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+// FrameDamage: the damaged rectangles between frames and how they are merged.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/render/frame_damage.h"
+
+using namespace engine;
+using Box = FrameDamage::Box;
+using Mode = FrameDamage::Mode;
+
+namespace {
+constexpr Vec2 VIEW{100, 100};
+
+bool contains(const Box& outer, const Box& inner) {
+  return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 && outer.y1 >= inner.y1;
+}
+
+bool covered(const std::vector<Box>& rects, const Box& b) {
+  for (const Box& r : rects)
+    if (contains(r, b)) return true;
+  return false;
+}
+}  // namespace
+
+TEST(FrameDamage, MergingKeepsEveryBoxInsideAtMostTheAllowedRectangles) {
+  struct Case {
+    const char* what;
+    std::vector<Box> in;
+    size_t max;
+    size_t expected;
+  };
+  const std::vector<Case> cases = {
+      {"boxes that mostly overlap become one", {{0, 0, 10, 10}, {2, 2, 12, 12}}, 6, 1},
+      {"boxes that overlap a corner stay two", {{0, 0, 10, 10}, {8, 8, 18, 18}}, 6, 2},
+      {"far apart boxes stay apart", {{0, 0, 5, 5}, {90, 90, 95, 95}}, 6, 2},
+      {"empty boxes go", {{0, 0, 5, 5}, {10, 10, 10, 20}, {}}, 6, 1},
+      {"too many are merged down",
+       {{0, 0, 2, 2}, {10, 0, 12, 2}, {20, 0, 22, 2}, {30, 0, 32, 2}, {40, 0, 42, 2}, {50, 0, 52, 2},
+        {60, 0, 62, 2}, {70, 0, 72, 2}},
+       3, 3},
+  };
+  for (const Case& c : cases) {
+    std::vector<Box> out = FrameDamage::merge(c.in, c.max);
+    EXPECT_EQ(out.size(), c.expected) << c.what;
+    for (const Box& b : c.in)
+      if (!b.empty()) EXPECT_TRUE(covered(out, b)) << c.what;
+  }
+}
+
+TEST(FrameDamage, AFrameIsDrawnWholeUntilTheCopyIsCurrentThenWhereItChanged) {
+  FrameDamage d;
+  std::vector<uint64_t> h = {1, 2, 3};
+  std::vector<Box> b = {{0, 0, 100, 100}, {10, 10, 20, 20}, {50, 50, 60, 60}};
+  EXPECT_EQ(d.update(h, b, VIEW, 7).mode, Mode::DIRECT);  // nothing to compare with
+  EXPECT_EQ(d.update(h, b, VIEW, 7).mode, Mode::FULL);    // the copy is made
+  FrameDamage::Result same = d.update(h, b, VIEW, 7);
+  EXPECT_EQ(same.mode, Mode::RECTS);
+  EXPECT_TRUE(same.rects.empty());
+
+  // Batch 2 moves: the new fingerprint damages where it was and where it is.
+  std::vector<uint64_t> moved = {1, 4, 3};
+  std::vector<Box> moved_boxes = {{0, 0, 100, 100}, {14, 10, 24, 20}, {50, 50, 60, 60}};
+  FrameDamage::Result r = d.update(moved, moved_boxes, VIEW, 7);
+  ASSERT_EQ(r.mode, Mode::RECTS);
+  EXPECT_TRUE(covered(r.rects, {10, 10, 24, 20}));
+  EXPECT_FALSE(covered(r.rects, {50, 50, 60, 60}));
+
+  // Two batches swap places: their boxes are drawn again.
+  FrameDamage::Result swapped = d.update({1, 3, 4}, {b[0], b[2], moved_boxes[1]}, VIEW, 7);
+  ASSERT_EQ(swapped.mode, Mode::RECTS);
+  EXPECT_FALSE(swapped.rects.empty());
+
+  // A new key (another viewport or clear colour), or a change over most of the screen.
+  EXPECT_EQ(d.update({1, 3, 4}, {b[0], b[2], moved_boxes[1]}, VIEW, 8).mode, Mode::DIRECT);
+  d.update({1, 3, 4}, {b[0], b[2], moved_boxes[1]}, VIEW, 8);
+  EXPECT_EQ(d.update({9, 3, 4}, {b[0], b[2], moved_boxes[1]}, VIEW, 8).mode, Mode::DIRECT);
+}
