@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The window on an X server of its own (Xvfb, black screen): its first picture is the intro's sky
 # colour all over (shown before GL is up, never black or garbage), the intro then draws through
-# GL in the same window, and the window's close button ends the program.
+# GL in the same window, a key pressed in the window reaches the game (it skips the intro), and
+# the window's close button ends the program.
 set -euo pipefail
 game=$1
 if ! command -v Xvfb > /dev/null; then echo "skipped: no Xvfb"; exit 0; fi
@@ -76,7 +77,9 @@ def colours():
             seen[c] = seen.get(c, 0) + 1
     return seen
 
-game = subprocess.Popen([sys.argv[1], "--window=640x360", "--quit-after=30"], stdin=subprocess.DEVNULL,
+trace = os.path.join(os.environ["HOME"], "trace.jsonl")
+game = subprocess.Popen([sys.argv[1], "--window=640x360", "--quit-after=30", "--trace=" + trace],
+                        stdin=subprocess.DEVNULL,
                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
 
 def fail(text):
@@ -109,7 +112,6 @@ while not drawn and time.monotonic() < deadline and game.poll() is None:
 if not drawn:
     fail("the intro never drew over the sky colour")
 
-# The close button (WM_DELETE_WINDOW, as a window manager sends it) ends the program.
 children = ctypes.POINTER(ctypes.c_ulong)()
 count = ctypes.c_uint()
 r, p = ctypes.c_ulong(), ctypes.c_ulong()
@@ -117,6 +119,33 @@ x.XQueryTree(dpy, root, ctypes.byref(r), ctypes.byref(p), ctypes.byref(children)
 windows = [children[i] for i in range(count.value)]
 if len(windows) != 1:
     fail(f"{len(windows)} top-level windows instead of one")
+
+# A key pressed with the window focused (through the XTEST extension, as a keyboard would).
+xtst = ctypes.util.find_library("Xtst")
+if xtst:
+    t = ctypes.CDLL(xtst)
+    t.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+    x.XSetInputFocus.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_ulong]
+    x.XKeysymToKeycode.restype = ctypes.c_ubyte
+    x.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x.XSetInputFocus(dpy, windows[0], 1, 0)  # RevertToPointerRoot, CurrentTime
+    space = x.XKeysymToKeycode(dpy, 0x20)
+    time.sleep(0.2)
+    t.XTestFakeKeyEvent(dpy, space, 1, 0)
+    t.XTestFakeKeyEvent(dpy, space, 0, 0)
+    x.XFlush(dpy)
+    left = False
+    deadline = time.monotonic() + 10
+    while not left and time.monotonic() < deadline and game.poll() is None:
+        time.sleep(0.1)
+        with open(trace) as f:
+            left = any('"event":"intro_leave"' in line and '"by":"input"' in line for line in f)
+    if not left:
+        fail("the key did not reach the game")
+else:
+    print("no XTEST library: the key press is left out")
+
+# The close button (WM_DELETE_WINDOW, as a window manager sends it) ends the program.
 ev = ClientMessage(type=33, window=windows[0], message_type=x.XInternAtom(dpy, b"WM_PROTOCOLS", 0), format=32)
 ev.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
 x.XSendEvent(dpy, windows[0], 0, 0, ctypes.byref(ev))

@@ -10,6 +10,8 @@
 #include <SDL2/SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+
+#include "engine/render/gl.h"
 #endif
 #endif
 
@@ -124,6 +126,8 @@ unsigned long Window::visual_pixel(const Color& c, unsigned long red_mask, unsig
 bool Window::_open_coloured(const Options& o, unsigned int gl_flags) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return false;
+  // Through EGL, SDL makes no surface for a window it did not create (see below).
+  if (SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) return false;
   SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         o.width, o.height, (gl_flags & ~SDL_WINDOW_OPENGL) | SDL_WINDOW_HIDDEN);
   if (!window) return false;
@@ -149,8 +153,16 @@ bool Window::_open_coloured(const Options& o, unsigned int gl_flags) {
   _gl_window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(info.info.x11.window));
   SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, before ? previous.c_str() : nullptr);
   _window = window;
-  if (_gl_window && _make_context(true)) return true;
+  if (_gl_window && _make_context(true)) {
+    // The context must draw into the window: through EGL, SDL makes the surface only for the
+    // windows it creates itself, and the context is then current with no framebuffer at all.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    SDL_SetError("the context has no framebuffer in the window");
+  }
   log_warning(std::string("GL on the early window failed, opening it again: ") + SDL_GetError());
+  if (_gl) SDL_GL_DeleteContext(_gl);
+  _gl = nullptr;
   if (_gl_window) SDL_DestroyWindow(_gl_window);
   _gl_window = nullptr;
   SDL_DestroyWindow(window);
