@@ -117,34 +117,48 @@ unsigned long Window::visual_pixel(const Color& c, unsigned long red_mask, unsig
 }
 
 #if defined(WIMMEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+// Sets an X11 window's background (what the X server fills it with, from the moment it maps)
+// to `colour`; false when it is not an X11 window of a true-colour or direct-colour visual.
+bool set_background(SDL_Window* window, const Color& colour, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  XWindowAttributes attributes;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+      !XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) ||
+      (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor))
+    return false;
+  const Visual& v = *attributes.visual;
+  XSetWindowBackground(info.info.x11.display, info.info.x11.window,
+                       Window::visual_pixel(colour, v.red_mask, v.green_mask, v.blue_mask));
+  return true;
+}
+
+// Shows a hidden window; the X server paints its background as it maps.
+void show_painted(SDL_Window* window, const SDL_SysWMinfo& info) {
+  SDL_ShowWindow(window);  // returns once the window is mapped
+  XFlush(info.info.x11.display);
+}
+}  // namespace
+
 // On X11 a GL window is only created after the GL driver has loaded (with a software driver,
 // tens of milliseconds of linking and set-up), and it stays black until the first swap. So the
-// window is put up first without GL, its background set to the starting colour (the X server
-// paints it as the window maps), and the context is made afterwards through a second SDL handle
-// onto the same X window. Anything that does not work out undoes itself, and the window is then
-// opened the usual way.
+// window is put up first without GL, its background set to the starting colour, and the context
+// is made afterwards through a second SDL handle onto the same X window.
 bool Window::_open_coloured(const Options& o, unsigned int gl_flags) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return false;
   // Through EGL, SDL makes no surface for a window it did not create (see below).
   if (SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) return false;
+  const Color& colour = *o.starting_color;
   SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         o.width, o.height, (gl_flags & ~SDL_WINDOW_OPENGL) | SDL_WINDOW_HIDDEN);
   if (!window) return false;
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  XWindowAttributes attributes;
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
-      !XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) ||
-      (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor)) {
+  if (!set_background(window, colour, info)) {
     SDL_DestroyWindow(window);
     return false;
   }
-  const Visual& v = *attributes.visual;
-  XSetWindowBackground(info.info.x11.display, info.info.x11.window,
-                       visual_pixel(*o.starting_color, v.red_mask, v.green_mask, v.blue_mask));
-  SDL_ShowWindow(window);  // returns once the window is mapped (and so painted)
-  XFlush(info.info.x11.display);
+  show_painted(window, info);
 
   // The GL handle: SDL loads the GL driver for it now, while the window is on the screen.
   const char* before = SDL_GetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL);
@@ -160,14 +174,24 @@ bool Window::_open_coloured(const Options& o, unsigned int gl_flags) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
     SDL_SetError("the context has no framebuffer in the window");
   }
-  log_warning(std::string("GL on the early window failed, opening it again: ") + SDL_GetError());
+  // Here the GL window is SDL's own after all. It is put up in the colour over the early one
+  // before that goes (while the GL handle keeps the driver loaded), so nothing flashes black.
+  log_warning(std::string("GL on the early window failed, it is opened again: ") + SDL_GetError());
   if (_gl) SDL_GL_DeleteContext(_gl);
   _gl = nullptr;
+  SDL_Window* replacement = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             o.width, o.height, gl_flags | SDL_WINDOW_HIDDEN);
+  if (replacement) {
+    SDL_SysWMinfo replacement_info;
+    if (set_background(replacement, colour, replacement_info)) show_painted(replacement, replacement_info);
+    else SDL_ShowWindow(replacement);
+  }
   if (_gl_window) SDL_DestroyWindow(_gl_window);
-  _gl_window = nullptr;
   SDL_DestroyWindow(window);
-  _window = nullptr;
-  return false;
+  _window = _gl_window = replacement;
+  if (!replacement) return false;  // the caller tries the usual way and says why it fails
+  if (!_make_context(true)) log_warning(std::string("No OpenGL ES 3.0 context: ") + SDL_GetError());
+  return true;
 }
 #else
 bool Window::_open_coloured(const Options&, unsigned int) { return false; }
