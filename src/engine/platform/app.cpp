@@ -107,6 +107,7 @@ int App::run(const std::function<void(App&)>& setup) {
   wo.height = _config.window_height;
   wo.headless = _options.headless;
   wo.pad_mapping_files = _config.pad_mapping_files;
+  if (!wo.headless) wo.starting_color = _config.starting_color;
   if (_options.window_width > 0) {
     wo.width = _options.window_width;
     wo.height = _options.window_height;

@@ -1,9 +1,19 @@
 // Window on SDL2: creation with a GL ES 3.0 context, translating SDL events into ours.
 #include "engine/platform/window.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include <SDL2/SDL.h>
+#if defined(WIMMEL_HAVE_X11)
+#include <SDL2/SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+
+#include "engine/render/gl.h"
+#endif
+#endif
 
 #include "engine/core/log.h"
 
@@ -50,20 +60,12 @@ bool Window::open(const Options& o) {
   // Touches arrive as touch events only; the main loop makes the pointer events itself.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (o.headless ? 0 : SDL_INIT_GAMECONTROLLER);
-  if (SDL_Init(systems) != 0) {
+  // Video first: the gamepads are started once the window is up (their devices arrive as events).
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     log_error(std::string("Cannot start video: ") + SDL_GetError());
     return false;
   }
   _sdl_started = true;
-  if (systems & SDL_INIT_GAMECONTROLLER) {
-    for (const std::string& file : o.pad_mapping_files) {
-      std::error_code ec;
-      if (!std::filesystem::is_regular_file(file, ec)) continue;
-      if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0)
-        log_warning("Cannot read gamepad mappings from " + file + ": " + SDL_GetError());
-    }
-  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -71,27 +73,141 @@ bool Window::open(const Options& o) {
   SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.fullscreen && !o.headless) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             o.width, o.height, flags);
-  if (!_window) {
-    // Some offscreen set-ups have no GL at all: go on without drawing.
+  if (o.headless || !o.starting_color || !_open_coloured(o, flags)) {
+    // Creating a GL window loads the GL driver before the window appears.
     _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               o.width, o.height, flags & ~SDL_WINDOW_OPENGL);
+                               o.width, o.height, flags);
     if (!_window) {
-      log_error(std::string("Cannot open a window: ") + SDL_GetError());
-      return false;
+      // Some offscreen set-ups have no GL at all: go on without drawing.
+      _window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 o.width, o.height, flags & ~SDL_WINDOW_OPENGL);
+      if (!_window) {
+        log_error(std::string("Cannot open a window: ") + SDL_GetError());
+        return false;
+      }
+      log_warning(std::string("No OpenGL window: ") + SDL_GetError());
+    } else {
+      _gl_window = _window;
+      if (!_make_context(!o.headless)) log_warning(std::string("No OpenGL ES 3.0 context: ") + SDL_GetError());
     }
-    log_warning(std::string("No OpenGL window: ") + SDL_GetError());
-    return true;
   }
-  _gl = SDL_GL_CreateContext(_window);
-  if (!_gl) {
-    log_warning(std::string("No OpenGL ES 3.0 context: ") + SDL_GetError());
-  } else {
-    SDL_GL_MakeCurrent(_window, _gl);
-    SDL_GL_SetSwapInterval(o.headless ? 0 : 1);
-  }
+  if (!o.headless) _start_gamepads(o.pad_mapping_files);
   return true;
+}
+
+bool Window::_make_context(bool vsync) {
+  _gl = SDL_GL_CreateContext(_gl_window);
+  if (!_gl) return false;
+  SDL_GL_MakeCurrent(_gl_window, _gl);
+  SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+  return true;
+}
+
+unsigned long Window::visual_pixel(const Color& c, unsigned long red_mask, unsigned long green_mask,
+                                   unsigned long blue_mask) {
+  auto channel = [](double v, unsigned long mask) -> unsigned long {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1UL) == 0) ++shift;
+    const unsigned long top = mask >> shift;  // the channel's largest value
+    const double level = std::clamp(v, 0.0, 1.0) * static_cast<double>(top) + 0.5;
+    return (std::min(static_cast<unsigned long>(level), top) << shift) & mask;
+  };
+  return channel(c.r, red_mask) | channel(c.g, green_mask) | channel(c.b, blue_mask);
+}
+
+#if defined(WIMMEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+// Sets an X11 window's background (what the X server fills it with, from the moment it maps)
+// to `colour`; false when it is not an X11 window of a true-colour or direct-colour visual.
+bool set_background(SDL_Window* window, const Color& colour, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  XWindowAttributes attributes;
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+      !XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) ||
+      (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor))
+    return false;
+  const Visual& v = *attributes.visual;
+  XSetWindowBackground(info.info.x11.display, info.info.x11.window,
+                       Window::visual_pixel(colour, v.red_mask, v.green_mask, v.blue_mask));
+  return true;
+}
+
+// Shows a hidden window; the X server paints its background as it maps.
+void show_painted(SDL_Window* window, const SDL_SysWMinfo& info) {
+  SDL_ShowWindow(window);  // returns once the window is mapped
+  XFlush(info.info.x11.display);
+}
+}  // namespace
+
+// On X11 a GL window is only created after the GL driver has loaded (with a software driver,
+// tens of milliseconds of linking and set-up), and it stays black until the first swap. So the
+// window is put up first without GL, its background set to the starting colour, and the context
+// is made afterwards through a second SDL handle onto the same X window.
+bool Window::_open_coloured(const Options& o, unsigned int gl_flags) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0) return false;
+  // Through EGL, SDL makes no surface for a window it did not create (see below).
+  if (SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) return false;
+  const Color& colour = *o.starting_color;
+  SDL_Window* window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        o.width, o.height, (gl_flags & ~SDL_WINDOW_OPENGL) | SDL_WINDOW_HIDDEN);
+  if (!window) return false;
+  SDL_SysWMinfo info;
+  if (!set_background(window, colour, info)) {
+    SDL_DestroyWindow(window);
+    return false;
+  }
+  show_painted(window, info);
+
+  // The GL handle: SDL loads the GL driver for it now, while the window is on the screen.
+  const char* before = SDL_GetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL);
+  const std::string previous = before ? before : "";
+  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, "1");
+  _gl_window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(info.info.x11.window));
+  SDL_SetHint(SDL_HINT_VIDEO_FOREIGN_WINDOW_OPENGL, before ? previous.c_str() : nullptr);
+  _window = window;
+  if (_gl_window && _make_context(true)) {
+    // The context must draw into the window: through EGL, SDL makes the surface only for the
+    // windows it creates itself, and the context is then current with no framebuffer at all.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) return true;
+    SDL_SetError("the context has no framebuffer in the window");
+  }
+  // Here the GL window is SDL's own after all. It is put up in the colour over the early one
+  // before that goes (while the GL handle keeps the driver loaded), so nothing flashes black.
+  log_warning(std::string("GL on the early window failed, it is opened again: ") + SDL_GetError());
+  if (_gl) SDL_GL_DeleteContext(_gl);
+  _gl = nullptr;
+  SDL_Window* replacement = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                             o.width, o.height, gl_flags | SDL_WINDOW_HIDDEN);
+  if (replacement) {
+    SDL_SysWMinfo replacement_info;
+    if (set_background(replacement, colour, replacement_info)) show_painted(replacement, replacement_info);
+    else SDL_ShowWindow(replacement);
+  }
+  if (_gl_window) SDL_DestroyWindow(_gl_window);
+  SDL_DestroyWindow(window);
+  _window = _gl_window = replacement;
+  if (!replacement) return false;  // the caller tries the usual way and says why it fails
+  if (!_make_context(true)) log_warning(std::string("No OpenGL ES 3.0 context: ") + SDL_GetError());
+  return true;
+}
+#else
+bool Window::_open_coloured(const Options&, unsigned int) { return false; }
+#endif
+
+void Window::_start_gamepads(const std::vector<std::string>& mapping_files) {
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    log_warning(std::string("No gamepads: ") + SDL_GetError());
+    return;
+  }
+  for (const std::string& file : mapping_files) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) continue;
+    if (SDL_GameControllerAddMappingsFromFile(file.c_str()) < 0)
+      log_warning("Cannot read gamepad mappings from " + file + ": " + SDL_GetError());
+  }
 }
 
 void Window::close() {
@@ -99,6 +215,9 @@ void Window::close() {
   _pads.clear();
   if (_gl) SDL_GL_DeleteContext(_gl);
   _gl = nullptr;
+  // The GL handle onto the early window goes first (it leaves the native window alone).
+  if (_gl_window && _gl_window != _window) SDL_DestroyWindow(_gl_window);
+  _gl_window = nullptr;
   if (_window) SDL_DestroyWindow(_window);
   _window = nullptr;
   if (_sdl_started) SDL_Quit();
@@ -125,6 +244,11 @@ bool Window::poll_events(std::vector<InputEvent>& out) {
     InputEvent ev;
     switch (e.type) {
       case SDL_QUIT: keep = false; break;
+      case SDL_WINDOWEVENT:
+        // The close button. SDL turns it into SDL_QUIT only for a program's last window, and a
+        // window put up before GL has a second handle (see _open_coloured).
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == SDL_GetWindowID(_window)) keep = false;
+        break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: out.push_back(key_event(e.key)); break;
       case SDL_MOUSEBUTTONDOWN:
@@ -195,7 +319,7 @@ bool Window::poll_events(std::vector<InputEvent>& out) {
 }
 
 void Window::swap() {
-  if (_window && _gl) SDL_GL_SwapWindow(_window);
+  if (_gl_window && _gl) SDL_GL_SwapWindow(_gl_window);
 }
 
 Vec2 Window::size() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ class Window {
     int height = 720;
     bool headless = false;
     bool fullscreen = false;
+    /// The colour the window shows from the moment it appears, before GL is ready to draw (on
+    /// X11 the window is put up in this colour before the GL driver loads; elsewhere the first
+    /// clear shows it). None: the system's own until the first frame.
+    std::optional<Color> starting_color;
     /// Gamepad mapping files (SDL's text format) read at start, where they exist, after SDL's
     /// built-in mappings and SDL_GAMECONTROLLERCONFIG.
     std::vector<std::string> pad_mapping_files;
@@ -68,10 +73,24 @@ class Window {
   /// Loads a GL function (for the renderer).
   static void* gl_proc(const char* name);
 
+  /// The pixel value of `c` for a true-colour (or direct-colour) visual with these channel masks.
+  static unsigned long visual_pixel(const Color& c, unsigned long red_mask, unsigned long green_mask,
+                                    unsigned long blue_mask);
+
  private:
+  /// Puts the window up in the starting colour before any GL work, then makes the context (X11
+  /// only); false when that way is not open here (the caller then opens the window as usual).
+  bool _open_coloured(const Options& options, unsigned int flags);
+  /// Makes the GL context for `_gl_window` and makes it current.
+  bool _make_context(bool vsync);
+  void _start_gamepads(const std::vector<std::string>& mapping_files);
   void _open_gamepad(int index);
 
   SDL_Window* _window = nullptr;
+  // The handle GL draws through: the window itself, or (on X11, when the window was put up
+  // before GL) a second handle onto the same native window that carries the GL flag. Events,
+  // size and full screen always go through `_window`.
+  SDL_Window* _gl_window = nullptr;
   void* _gl = nullptr;
   bool _headless = false;
   bool _sdl_started = false;
