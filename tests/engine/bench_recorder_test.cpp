@@ -126,13 +126,15 @@ TEST(BenchRecorder, TheStartupLineNamesEachStageInOrder) {
 }
 
 TEST(BenchRecorder, TheBenchOptionsAreReadAndAFrameFileNeedsAName) {
-  HarnessOptions o = parse_harness_options({"--bench-frames=f.txt", "--bench-startup", "--bench-memory"});
+  HarnessOptions o = parse_harness_options(
+      {"--bench-frames=f.txt", "--bench-startup", "--bench-memory", "--draw-whole-frames"});
   EXPECT_EQ(o.bench_frames_path, "f.txt");
   EXPECT_TRUE(o.bench_startup);
   EXPECT_TRUE(o.bench_memory);
+  EXPECT_TRUE(o.draw_whole_frames);
   EXPECT_TRUE(o.errors.empty());
   HarnessOptions none = parse_harness_options({});
   EXPECT_TRUE(none.bench_frames_path.empty());
-  EXPECT_FALSE(none.bench_startup || none.bench_memory);
+  EXPECT_FALSE(none.bench_startup || none.bench_memory || none.draw_whole_frames);
   EXPECT_EQ(parse_harness_options({"--bench-frames="}).errors.size(), 1u);
 }

@@ -55,6 +55,8 @@ HarnessOptions parse_harness_options(const std::vector<std::string>& args) {
       o.bench_startup = true;
     } else if (a == "--bench-memory") {
       o.bench_memory = true;
+    } else if (a == "--draw-whole-frames") {
+      o.draw_whole_frames = true;
     } else if (starts_with(a, "--window=")) {
       int w = 0, h = 0;
       char tail = 0;
@@ -89,6 +91,7 @@ std::string harness_help() {
          "  --demo=NAME                shows an engine demo scene instead of the game\n"
          "  --bench-frames=FILE        writes each frame's times to FILE (headless: draws them all)\n"
          "  --bench-startup            prints the time to the first frame (headless: draws them all)\n"
+         "  --draw-whole-frames        draws every frame whole, nothing kept from the frame before\n"
          "  --bench-memory             prints the resident memory each second of game time and at the end\n"
          "  --help                     lists the options\n"
          "  --version                  prints the version\n";

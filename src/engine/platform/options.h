@@ -24,6 +24,7 @@ struct HarnessOptions {
   int window_height = 0;
   std::string bench_frames_path;  // --bench-frames=FILE: each frame's times, one line a frame
   bool bench_startup = false;     // --bench-startup: prints the time to the first frame
+  bool draw_whole_frames = false;  // --draw-whole-frames: no layer copies, no redrawing by damage
   bool bench_memory = false;      // --bench-memory: prints the memory each game second and at the end
   std::vector<std::string> errors;  // one message per malformed option
 };

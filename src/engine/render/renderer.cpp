@@ -50,6 +50,7 @@ Renderer* Renderer::install(App& app) {
   g_installed = g_owned.get();
   // Scenes lay themselves out before the first frame is drawn: give them the real size now.
   g_installed->_viewport = app.window().drawable_size();
+  if (app.options().draw_whole_frames) g_installed->set_layer_cache(false);
   // The harness's benchmarks time the drawing too, each frame until the driver has drawn it (a
   // software driver otherwise queues frames without bound when nothing presents them).
   const bool bench = !app.options().bench_frames_path.empty() || app.options().bench_startup;
