@@ -1,8 +1,11 @@
 // Assets: the prefab data file, the image lookup and the content helpers.
 #include "game/assets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/render/resource_paths.h"
@@ -89,6 +92,29 @@ bool Assets::has_image(const std::string& folder, const std::string& name) const
   return !_find_file(folder, name).empty();
 }
 
+std::vector<std::string> Assets::image_files(const std::string& folder, const std::string& prefix) const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  std::string dir = std::string(IMAGE_DIR) + folder;
+  std::filesystem::path base(dir);
+  if (!std::filesystem::is_directory(base, ec)) return out;
+  std::set<std::string> seen;  // "folder/name" without extension: an SVG hides its PNG
+  for (auto it = std::filesystem::recursive_directory_iterator(base, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::filesystem::path& p = it->path();
+    std::string ext = p.extension().string();
+    if ((ext != ".svg" && ext != ".png") || !it->is_regular_file(ec)) continue;
+    std::string rel = p.lexically_relative(base).generic_string();
+    if (rel.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string stem = rel.substr(0, rel.size() - 4);
+    std::string sub = std::filesystem::path(rel).parent_path().generic_string();
+    std::string found = _find_file(sub.empty() ? folder : folder + "/" + sub, base_name(rel));
+    if (!found.empty() && seen.insert(stem).second) out.push_back(found);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 ImageRef Assets::image(const std::string& folder, const std::string& name) const {
   std::string path = _find_file(folder, name);
   if (path.empty()) {
@@ -121,6 +147,22 @@ engine::Vec2 Assets::image_size(const std::string& folder, const std::string& na
   ImageRef ref = image(folder, name);
   if (!ref.texture) return {};
   return ref.texture->size() * ref.scale;
+}
+
+engine::Color Assets::texture_color(const engine::Texture& texture, engine::Vec2 point) {
+  static std::map<std::string, engine::Color> known;  // by file and point
+  std::string key;
+  if (!texture.file().empty()) {
+    key = texture.file() + "@" + std::to_string(point.x) + "," + std::to_string(point.y);
+    if (auto it = known.find(key); it != known.end()) return it->second;
+  }
+  std::shared_ptr<const engine::Image> pixels = texture.pixels();
+  // Logical pixels to held ones (fewer at reduced detail).
+  int x = static_cast<int>(std::floor(point.x * texture.pixel_width() / std::max(1, texture.width())));
+  int y = static_cast<int>(std::floor(point.y * texture.pixel_height() / std::max(1, texture.height())));
+  engine::Color c = pixels->pixel(x, y);
+  if (!key.empty()) known.emplace(key, c);
+  return c;
 }
 
 double Assets::svg_import_scale(const std::string&) {

@@ -11,6 +11,8 @@
 #include "engine/render/color_rect.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
+#include "engine/render/texture_cache.h"
+#include "game/assets.h"
 #include "game/audio_manager.h"
 
 namespace game {
@@ -43,6 +45,25 @@ const SceneEntry* entry(GameScene scene) {
 
 // Sounds that end with the scene they belong to.
 constexpr const char* SOUNDS_STOPPED_AT_SWITCH[] = {"Fly", "Firework", "Buzz"};
+
+// Where a match's level draws its pictures from: name prefixes in "level" and "background".
+struct LevelImages {
+  GameLevel level;
+  std::vector<const char*> buildings;
+  const char* sky;
+};
+const std::vector<LevelImages>& level_images() {
+  static const std::vector<LevelImages> t = {
+      {GameLevel::CITY_DAY, {"Day"}, "Day"},
+      {GameLevel::CITY_NIGHT, {"Night"}, "Night"},
+      {GameLevel::TROPIC_ISLAND, {"Island", "Palm", "Coconut"}, "Island"},
+  };
+  return t;
+}
+
+void append(std::vector<std::string>& out, const std::vector<std::string>& more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
 }  // namespace
 
 SceneLoader::SceneLoader() : Node("SceneLoader") {
@@ -58,6 +79,7 @@ SceneLoader::SceneLoader() : Node("SceneLoader") {
 
 SceneLoader::~SceneLoader() {
   if (g_instance == this) g_instance = nullptr;
+  engine::TextureCache::stop_workers();
 }
 
 SceneLoader* SceneLoader::instance() { return g_instance; }
@@ -101,6 +123,50 @@ std::string SceneLoader::read_scene_file(const std::string& path) {
   return "";
 }
 
+std::vector<std::string> SceneLoader::expected_images(GameScene scene) {
+  std::vector<std::string> out;
+  const Assets* assets = Assets::instance();
+  if (!assets) return out;
+  if (scene == GameScene::MENU) {
+    // The player selection walks every animal under every sky.
+    for (const char* folder : {"player", "background", "skybox", "menu"}) append(out, assets->image_files(folder));
+  } else if (scene == GameScene::GAME) {
+    GameSettings* settings = GameSettings::instance();
+    GameLevel level = settings ? settings->game_level() : GameLevel::CITY_DAY;
+    for (const LevelImages& l : level_images()) {
+      if (l.level != level) continue;
+      for (const char* prefix : l.buildings) append(out, assets->image_files("level", prefix));
+      append(out, assets->image_files("background", l.sky));
+    }
+    append(out, assets->image_files("skybox"));
+    append(out, assets->image_files("menu/icon"));
+    if (settings)
+      for (const std::string& animal : settings->players) append(out, assets->image_files("player", animal));
+    // What the animals throw: the prefabs of the player group that are no animals.
+    const Json& group = Assets::member(assets->data(), "Player");
+    if (group.is_object())
+      for (const auto& [name, records] : group.items())
+        if (Assets::member(Assets::member(assets->prefab_root("Player", name), "components"), "Player").is_null())
+          append(out, assets->image_files("player", name));
+  }
+  return out;
+}
+
+std::string SceneLoader::_variant(GameScene scene) {
+  std::string v = std::to_string(static_cast<int>(scene));
+  GameSettings* settings = GameSettings::instance();
+  if (scene == GameScene::GAME && settings) {
+    v += "/" + std::to_string(static_cast<int>(settings->game_level()));
+    for (const std::string& p : settings->players) v += "/" + p;
+  }
+  return v;
+}
+
+std::vector<std::string> SceneLoader::images_ahead(GameScene scene) const {
+  auto it = _built_with.find(_variant(scene));
+  return it != _built_with.end() ? it->second : expected_images(scene);
+}
+
 double SceneLoader::fade_opacity() const { return _fade->modulate().a; }
 
 void SceneLoader::_fade_to(double opacity) {
@@ -128,6 +194,8 @@ void SceneLoader::load_scene(GameScene scene, int menu_state) {
     if (menu_state >= 0) settings->menu_state = static_cast<MenuState>(menu_state);
   }
   _stop_pointer = true;
+  // Decoded on worker threads while the screen darkens, so the build finds them ready.
+  engine::TextureCache::prefetch(images_ahead(scene));
   start(_change(scene));
 }
 
@@ -150,6 +218,8 @@ void SceneLoader::_switch_to(GameScene scene) {
     if (engine::Node* p = old->parent()) p->remove_child(old).reset();
   }
   const SceneEntry* e = entry(scene);
+  std::string variant = _variant(scene);
+  engine::TextureCache::start_recording();
   std::unique_ptr<engine::Node> root;
   if (e) {
     auto it = factories().find(read_scene_file(e->file));
@@ -158,6 +228,9 @@ void SceneLoader::_switch_to(GameScene scene) {
   if (!root) root = std::make_unique<engine::Node>(e ? e->trace_name : "Scene");
   engine::Trace::event("scene", {{"name", e ? e->trace_name : "none"}});
   _current = tree()->root()->add_child(std::move(root));
+  _built_with[variant] = engine::TextureCache::stop_recording();
+  // The old scene's textures that the new one took stay; the others go now.
+  engine::TextureCache::trim();
 }
 
 }  // namespace game

@@ -32,9 +32,12 @@ engine::Image prepare(const std::string& folder, const std::string& name, int he
   Assets* assets = Assets::instance();
   if (!assets || height <= 0) return {};
   ImageRef ref = assets->image(folder, name);
-  if (!ref.texture || ref.texture->image().empty()) return {};
-  // The texture keeps its pixels as 8-bit RGBA with straight alpha and no smaller levels.
-  return ref.texture->image().resized_to_height(height);
+  if (!ref.texture) return {};
+  // The pixels are 8-bit RGBA with straight alpha and no smaller levels: those the texture still
+  // holds (it is fresh from its file in the scene being built), or its file read again.
+  std::shared_ptr<const engine::Image> pixels = ref.texture->pixels();
+  if (pixels->empty()) return {};
+  return pixels->resized_to_height(height);
 }
 
 std::shared_ptr<engine::Texture> finish(const std::string& key, engine::Image image) {
