@@ -3,6 +3,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/render/gl.h"
 #include "engine/render/gl_context.h"
@@ -10,6 +11,8 @@
 namespace engine {
 
 namespace {
+std::atomic<uint64_t> g_decoded{0};
+
 // What the alpha channel says in one pass: all opaque, and the rectangle of visible pixels.
 struct AlphaScan {
   bool opaque = true;
@@ -52,6 +55,7 @@ TextureData TextureData::read(const std::string& file, int reduction) {
   d.reduction = reduction == 2 ? 2 : 1;
   Image img = Image::load(file);
   if (img.empty()) return d;
+  ++g_decoded;
   d.width = img.width();
   d.height = img.height();
   AlphaScan s = scan_alpha(img);
@@ -60,6 +64,8 @@ TextureData TextureData::read(const std::string& file, int reduction) {
   d.pixels = d.reduction == 2 ? img.halved() : std::move(img);
   return d;
 }
+
+uint64_t TextureData::decoded() { return g_decoded.load(); }
 
 std::shared_ptr<Texture> Texture::create(Image image, TextureOptions options) {
   if (image.empty()) image = Image(1, 1);

@@ -43,6 +43,8 @@ struct TextureData {
   static TextureData read(const std::string& file, int reduction = 1);
   /// Whether the file was read.
   bool ok() const { return !pixels.empty(); }
+  /// How many files `read` has decoded so far, on every thread.
+  static uint64_t decoded();
 };
 
 /// An image on the GPU, shared by every sprite that shows it.
