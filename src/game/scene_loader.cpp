@@ -208,6 +208,10 @@ engine::Task SceneLoader::_change(GameScene scene) {
   _switch_to(scene);
   _busy = false;
   _fade_in();
+  // The old scene's textures that the new one took stay; the others go, a frame later, so that
+  // freeing them is not part of the frame that builds the new scene.
+  co_await engine::next_frame();
+  if (!_busy) engine::TextureCache::trim();  // a change begun since trims after its own build
 }
 
 void SceneLoader::open_first_scene(GameScene scene) { _switch_to(scene); }
@@ -229,8 +233,6 @@ void SceneLoader::_switch_to(GameScene scene) {
   engine::Trace::event("scene", {{"name", e ? e->trace_name : "none"}});
   _current = tree()->root()->add_child(std::move(root));
   _built_with[variant] = engine::TextureCache::stop_recording();
-  // The old scene's textures that the new one took stay; the others go now.
-  engine::TextureCache::trim();
 }
 
 }  // namespace game
