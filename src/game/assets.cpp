@@ -2,7 +2,6 @@
 #include "game/assets.h"
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -147,22 +146,6 @@ engine::Vec2 Assets::image_size(const std::string& folder, const std::string& na
   ImageRef ref = image(folder, name);
   if (!ref.texture) return {};
   return ref.texture->size() * ref.scale;
-}
-
-engine::Color Assets::texture_color(const engine::Texture& texture, engine::Vec2 point) {
-  static std::map<std::string, engine::Color> known;  // by file and point
-  std::string key;
-  if (!texture.file().empty()) {
-    key = texture.file() + "@" + std::to_string(point.x) + "," + std::to_string(point.y);
-    if (auto it = known.find(key); it != known.end()) return it->second;
-  }
-  std::shared_ptr<const engine::Image> pixels = texture.pixels();
-  // Logical pixels to held ones (fewer at reduced detail).
-  int x = static_cast<int>(std::floor(point.x * texture.pixel_width() / std::max(1, texture.width())));
-  int y = static_cast<int>(std::floor(point.y * texture.pixel_height() / std::max(1, texture.height())));
-  engine::Color c = pixels->pixel(x, y);
-  if (!key.empty()) known.emplace(key, c);
-  return c;
 }
 
 double Assets::svg_import_scale(const std::string&) {

@@ -80,9 +80,6 @@ class Assets : public engine::Node {
   /// starts with `prefix` (one per image: ".svg" before ".png"), sorted; for loading ahead.
   std::vector<std::string> image_files(const std::string& folder, const std::string& prefix = "") const;
 
-  /// The colour of a texture at a point in its logical pixels (transparent outside it). Kept
-  /// per file and point, so a texture that let go of its pixels reads its file once at most.
-  static engine::Color texture_color(const engine::Texture& texture, engine::Vec2 point);
   /// The import scale of a vector image by its top-level image folder (2.0 for all).
   static double svg_import_scale(const std::string& path);
   /// The drawn width of every raster in a folder that has one ("background": 2600), or 0.

@@ -16,7 +16,6 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
-#include "game/assets.h"
 #include "game/audio_manager.h"
 #include "game/character_rig.h"
 #include "game/debug_shapes.h"
@@ -68,8 +67,7 @@ std::optional<engine::Color> sky_top_color(engine::Node* sky) {
     for (const auto& c : n->children()) stack.push_back(c.get());
   }
   if (!back) return std::nullopt;
-  const engine::Texture& tex = *back->texture();
-  return Assets::texture_color(tex, {static_cast<double>(tex.width() / 2), 0.0}).with_alpha(1.0);
+  return back->texture()->centre_color(0.0).with_alpha(1.0);
 }
 
 double view_width() {

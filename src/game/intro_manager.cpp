@@ -58,7 +58,7 @@ std::optional<engine::Color> IntroManager::background_clear_color() {
   if (!assets) return std::nullopt;
   ImageRef ref = assets->image("background", "BackgroundIntro");
   if (!ref.texture) return std::nullopt;
-  return Assets::texture_color(*ref.texture, {static_cast<double>(ref.texture->width() / 2), 2.0});
+  return ref.texture->centre_color(2.0);
 }
 
 void IntroManager::_ready() {

@@ -95,6 +95,8 @@ TEST_F(TextureOnGl, AFilesPixelsGoAfterTheUploadAndComeBackFromTheFile) {
   EXPECT_EQ(tex->size(), Vec2(12, 8));
   EXPECT_FALSE(tex->is_opaque());
   EXPECT_EQ(tex->used_rect(), Rect2(3, 2, 6, 4));
+  EXPECT_EQ(tex->centre_color(3.0), Color(1, 0, 0, 1));
+  EXPECT_EQ(tex->centre_color(0.0), Color(0, 0, 0, 0));
   std::shared_ptr<const Image> again = tex->pixels();
   EXPECT_TRUE(same_pixels(*again, red_block())) << "read again with straight alpha, not premultiplied";
   EXPECT_FALSE(tex->holds_pixels()) << "pixels read for a caller are not kept";

@@ -3,6 +3,7 @@
 #include "engine/render/texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 
 #include "engine/render/gl.h"
@@ -133,6 +134,12 @@ Rect2 Texture::used_rect() const {
   return _used;
 }
 
+Color Texture::centre_color(double y) const {
+  int row = static_cast<int>(std::floor(y * _pixel_height / std::max(1, _height)));
+  if (_image) return _image->pixel(_pixel_width / 2, row);
+  return _centre_column.pixel(0, row);
+}
+
 void Texture::_upload() {
   // The GPU filters premultiplied colour, so edges that fade to transparent keep their colour
   // instead of picking up the black of fully transparent pixels. Pixels that go after the upload
@@ -145,6 +152,10 @@ void Texture::_upload() {
     pre = _image;
   } else {
     pre = std::make_shared<Image>(*_image);
+  }
+  if (let_go && _image) {
+    _centre_column = Image(1, _pixel_height);
+    for (int y = 0; y < _pixel_height; ++y) _centre_column.set_pixel(0, y, _image->pixel(_pixel_width / 2, y));
   }
   if (!_options.premultiplied) pre->premultiply_alpha();
   if (let_go) _image.reset();

@@ -90,6 +90,9 @@ class Texture {
   bool is_opaque() const;
   /// The smallest rectangle, in logical pixels, that holds every pixel with alpha above zero.
   Rect2 used_rect() const;
+  /// The colour in the middle of the row at `y` logical pixels from the top (such as a sky's top
+  /// colour); kept when the pixels go, so it never reads the file again.
+  Color centre_color(double y) const;
 
  private:
   Texture(std::shared_ptr<Image> image, TextureOptions options);
@@ -107,6 +110,7 @@ class Texture {
   mutable int8_t _opaque = -1;  // -1: not known yet
   mutable int8_t _used_known = 0;
   mutable Rect2 _used;
+  Image _centre_column;  // the middle column of the pixels, once they are let go
 };
 
 }  // namespace engine
