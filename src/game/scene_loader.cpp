@@ -163,8 +163,8 @@ std::string SceneLoader::_variant(GameScene scene) {
 }
 
 std::vector<std::string> SceneLoader::images_ahead(GameScene scene) const {
-  auto it = _built_with.find(_variant(scene));
-  return it != _built_with.end() ? it->second : expected_images(scene);
+  auto it = _used_by.find(_variant(scene));
+  return it != _used_by.end() ? it->second : expected_images(scene);
 }
 
 double SceneLoader::fade_opacity() const { return _fade->modulate().a; }
@@ -195,7 +195,8 @@ void SceneLoader::load_scene(GameScene scene, int menu_state) {
   }
   _stop_pointer = true;
   // Decoded on worker threads while the screen darkens, so the build finds them ready.
-  engine::TextureCache::prefetch(images_ahead(scene));
+  _ahead = images_ahead(scene);
+  engine::TextureCache::prefetch(_ahead);
   start(_change(scene));
 }
 
@@ -208,10 +209,10 @@ engine::Task SceneLoader::_change(GameScene scene) {
   _switch_to(scene);
   _busy = false;
   _fade_in();
-  // The old scene's textures that the new one took stay; the others go, a frame later, so that
-  // freeing them is not part of the frame that builds the new scene.
+  // The textures that the new scene took or will take (its animals come in later) stay; the
+  // others go, a frame later, so that freeing them is not part of the frame of the build.
   co_await engine::next_frame();
-  if (!_busy) engine::TextureCache::trim();  // a change begun since trims after its own build
+  if (!_busy) engine::TextureCache::trim(_ahead);  // a change begun since trims after its build
 }
 
 void SceneLoader::open_first_scene(GameScene scene) { _switch_to(scene); }
@@ -222,7 +223,9 @@ void SceneLoader::_switch_to(GameScene scene) {
     if (engine::Node* p = old->parent()) p->remove_child(old).reset();
   }
   const SceneEntry* e = entry(scene);
-  std::string variant = _variant(scene);
+  // The images a scene asked for in its whole run are what the next change to it decodes ahead.
+  if (!_recorded_variant.empty()) _used_by[_recorded_variant] = engine::TextureCache::stop_recording();
+  _recorded_variant = _variant(scene);
   engine::TextureCache::start_recording();
   std::unique_ptr<engine::Node> root;
   if (e) {
@@ -232,7 +235,6 @@ void SceneLoader::_switch_to(GameScene scene) {
   if (!root) root = std::make_unique<engine::Node>(e ? e->trace_name : "Scene");
   engine::Trace::event("scene", {{"name", e ? e->trace_name : "none"}});
   _current = tree()->root()->add_child(std::move(root));
-  _built_with[variant] = engine::TextureCache::stop_recording();
 }
 
 }  // namespace game

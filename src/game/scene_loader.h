@@ -43,10 +43,10 @@ class SceneLoader : public engine::Node {
   static void register_controller(const std::string& name, Factory factory);
   /// The controller name that a scene file gives ("" when the file is missing or names none).
   static std::string read_scene_file(const std::string& path);
-  /// The images that a scene is expected to load while it is built, worked out from the content
+  /// The images that a scene is expected to load while it runs, worked out from the content
   /// (the settings' level and animals for a match): what is decoded ahead of a first visit.
   static std::vector<std::string> expected_images(GameScene scene);
-  /// The images to decode ahead of a change to `scene`: those that its last build with the same
+  /// The images to decode ahead of a change to `scene`: those that its last run with the same
   /// settings asked for, or else `expected_images`.
   std::vector<std::string> images_ahead(GameScene scene) const;
 
@@ -80,8 +80,10 @@ class SceneLoader : public engine::Node {
   bool _busy = false;
   bool _stop_pointer = false;
   bool _handler_added = false;
-  // The images each scene's last build asked for, by scene and the settings that shape it.
-  std::map<std::string, std::vector<std::string>> _built_with;
+  // The images each scene asked for in its last run, by scene and the settings that shape it.
+  std::map<std::string, std::vector<std::string>> _used_by;
+  std::string _recorded_variant;     // the scene whose images are being recorded now
+  std::vector<std::string> _ahead;   // the images of the scene being changed to
 };
 
 }  // namespace game

@@ -199,8 +199,22 @@ TEST(TextureCacheTrim, LetsGoOfTexturesOnlyTheCacheHolds) {
   EXPECT_FALSE(TextureCache::contains(dropped));
   EXPECT_EQ(TextureCache::get(kept), held) << "a shared texture is reused, not read again";
   held.reset();
+  TextureCache::trim({"./" + kept});
+  EXPECT_TRUE(TextureCache::contains(kept)) << "one that is wanted again soon stays";
   TextureCache::trim();
   EXPECT_FALSE(TextureCache::contains(kept));
+}
+
+TEST(TextureCachePrefetch, AFileToKeepWaitsDecodedForItsGet) {
+  const std::string path = "tests/fixtures/render/YarnBall.svg";
+  TextureCache::trim();
+  uint64_t before = TextureData::decoded();
+  TextureCache::prefetch({path});
+  TextureCache::trim({path});
+  EXPECT_TRUE(TextureCache::prefetched(path));
+  EXPECT_NE(TextureCache::get(path), nullptr);
+  EXPECT_EQ(TextureData::decoded() - before, 1u);
+  TextureCache::trim();
 }
 
 TEST(TextureCachePrefetch, AFileDecodedAheadIsDecodedOnceAndGivesOneTexture) {

@@ -142,16 +142,23 @@ TEST_F(SceneLoaderTest, ASceneChangeKeepsTheSharedTexturesAndLetsGoOfTheRest) {
   const engine::Texture* star_in_menu = g_star_seen;
   ASSERT_NE(star_in_menu, nullptr);
   EXPECT_TRUE(engine::TextureCache::contains(BIRD));
-  // What the menu's build asked for is what a later change to it decodes ahead.
-  EXPECT_EQ(loader->images_ahead(GameScene::MENU), (std::vector{STAR, BIRD}));
 
   loader->load_scene(GameScene::GAME);
   run(0.6);
-  g_image_scenes = false;
   ASSERT_EQ(loader->current_scene()->name(), "ImageScene");
   EXPECT_EQ(g_star_seen, star_in_menu) << "the star went from one scene to the next, not read again";
   EXPECT_FALSE(engine::TextureCache::contains(BIRD)) << "only the menu held the bird";
   EXPECT_TRUE(engine::TextureCache::contains(BOX));
+  // What the menu asked for is what a change back to it decodes ahead.
+  EXPECT_EQ(loader->images_ahead(GameScene::MENU), (std::vector{STAR, BIRD}));
+
+  loader->load_scene(GameScene::MENU);
+  EXPECT_TRUE(engine::TextureCache::prefetched(BIRD)) << "decoded during the fade";
+  run(0.6);
+  g_image_scenes = false;
+  EXPECT_TRUE(engine::TextureCache::contains(BIRD));
+  EXPECT_FALSE(engine::TextureCache::prefetched(BIRD)) << "taken by the build";
+  EXPECT_FALSE(engine::TextureCache::contains(BOX));
   EXPECT_EQ(loader->images_ahead(GameScene::GAME), (std::vector{STAR, BOX}));
   loader->current_scene()->parent()->remove_child(loader->current_scene()).reset();
   engine::TextureCache::trim();

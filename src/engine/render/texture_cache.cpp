@@ -203,11 +203,13 @@ void TextureCache::prefetch(const std::vector<std::string>& paths) {
 
 bool TextureCache::prefetched(const std::string& path) { return cache().jobs.count(key_of(path)) != 0; }
 
-size_t TextureCache::trim() {
+size_t TextureCache::trim(const std::vector<std::string>& keep) {
   Cache& c = cache();
-  size_t dropped = 0;
+  std::unordered_set<std::string> kept;
+  for (const std::string& path : keep) kept.insert(key_of(path));
+  size_t dropped = 0, dropped_jobs = 0;
   for (auto it = c.table.begin(); it != c.table.end();) {
-    if (it->second.use_count() == 1) {
+    if (it->second.use_count() == 1 && !kept.count(it->first)) {
       it = c.table.erase(it);
       ++dropped;
     } else {
@@ -215,22 +217,24 @@ size_t TextureCache::trim() {
     }
   }
   {
-    // Decoded files nobody asked for go; one still decoding is left to finish (its pixels go
-    // at the next trim).
+    // Decoded files nobody asked for go (those to keep wait for their get); one still decoding
+    // is left to finish (its pixels go at the next trim).
     std::lock_guard lock(c.mutex);
     for (auto it = c.jobs.begin(); it != c.jobs.end();) {
       Job& job = *it->second;
-      if (job.state == Job::State::RUNNING) {
+      if (job.state == Job::State::RUNNING || kept.count(it->first)) {
         ++it;
         continue;
       }
+      if (job.data.ok()) ++dropped_jobs;
       job.state = Job::State::DONE;
       job.data = {};
       it = c.jobs.erase(it);
     }
   }
 #if defined(__GLIBC__)
-  malloc_trim(0);  // big pixel buffers freed above go back to the system, not to a free list
+  // Big pixel buffers freed above go back to the system, not to a free list.
+  if (dropped + dropped_jobs > 0) malloc_trim(0);
 #endif
   return dropped;
 }

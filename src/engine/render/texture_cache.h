@@ -46,14 +46,15 @@ class TextureCache {
   /// Whether a file is being decoded ahead or waits for its `get`.
   static bool prefetched(const std::string& path);
   /// Lets go of every texture that only the cache holds and of decoded files that nobody asked
-  /// for; returns how many textures went.
-  static size_t trim();
+  /// for, except those of the paths in `keep` (wanted again soon); returns how many textures went.
+  static size_t trim(const std::vector<std::string>& keep = {});
   /// Stops the worker threads (files still queued are decoded by their `get`).
   static void stop_workers();
 
   /// Starts a list of every path asked for from now on (a new list each time).
   static void start_recording();
-  /// Stops the list and gives the paths asked for since `start_recording`, in order, once each.
+  /// Stops the list and gives the paths asked for since `start_recording`, in order, once each
+  /// (normalised as the cache keeps them).
   static std::vector<std::string> stop_recording();
 };
 
