@@ -46,20 +46,25 @@ const SceneEntry* entry(GameScene scene) {
 // Sounds that end with the scene they belong to.
 constexpr const char* SOUNDS_STOPPED_AT_SWITCH[] = {"Fly", "Firework", "Buzz"};
 
-// Where a match's level draws its pictures from: name prefixes in "level" and "background".
+// Where a match's level draws its pictures from: name prefixes in "level", "background" and
+// "skybox".
 struct LevelImages {
   GameLevel level;
   std::vector<const char*> buildings;
   const char* sky;
+  std::vector<const char*> sky_parts;
 };
 const std::vector<LevelImages>& level_images() {
   static const std::vector<LevelImages> t = {
-      {GameLevel::CITY_DAY, {"Day"}, "Day"},
-      {GameLevel::CITY_NIGHT, {"Night"}, "Night"},
-      {GameLevel::TROPIC_ISLAND, {"Island", "Palm", "Coconut"}, "Island"},
+      {GameLevel::CITY_DAY, {"Day"}, "Day", {"Cloud", "sun/"}},
+      {GameLevel::CITY_NIGHT, {"Night"}, "Night", {"moon/", "MoonGlow", "Star", "Satellite", "Cloud"}},
+      {GameLevel::TROPIC_ISLAND, {"Island", "Palm", "Coconut"}, "Island", {"Cloud", "sun/", "Sailboat", "Wave", "Sand"}},
   };
   return t;
 }
+
+// The pictures of a match's display in "menu" (the buttons come from "menu/icon").
+constexpr const char* MATCH_DISPLAY_IMAGES[] = {"Arrow", "Power", "PlayerFrame", "Slider", "Star"};
 
 void append(std::vector<std::string>& out, const std::vector<std::string>& more) {
   out.insert(out.end(), more.begin(), more.end());
@@ -137,9 +142,10 @@ std::vector<std::string> SceneLoader::expected_images(GameScene scene) {
       if (l.level != level) continue;
       for (const char* prefix : l.buildings) append(out, assets->image_files("level", prefix));
       append(out, assets->image_files("background", l.sky));
+      for (const char* prefix : l.sky_parts) append(out, assets->image_files("skybox", prefix));
     }
-    append(out, assets->image_files("skybox"));
     append(out, assets->image_files("menu/icon"));
+    for (const char* name : MATCH_DISPLAY_IMAGES) append(out, assets->image_files("menu", name));
     if (settings)
       for (const std::string& animal : settings->players) append(out, assets->image_files("player", animal));
     // What the animals throw: the prefabs of the player group that are no animals.
