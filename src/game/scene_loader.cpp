@@ -170,7 +170,12 @@ std::string SceneLoader::_variant(GameScene scene) {
 
 std::vector<std::string> SceneLoader::images_ahead(GameScene scene) const {
   auto it = _used_by.find(_variant(scene));
-  return it != _used_by.end() ? it->second : expected_images(scene);
+  return it != _used_by.end() ? it->second.paths : expected_images(scene);
+}
+
+void SceneLoader::_remember_images() {
+  if (!_recorded_variant.empty())
+    _used_by[_recorded_variant] = {engine::TextureCache::recorded(), _recorded_built};
 }
 
 double SceneLoader::fade_opacity() const { return _fade->modulate().a; }
@@ -201,7 +206,13 @@ void SceneLoader::load_scene(GameScene scene, int menu_state) {
   }
   _stop_pointer = true;
   // Decoded on worker threads while the screen darkens, so the build finds them ready.
+  _remember_images();  // a restart takes what the match so far asked for
+  auto known = _used_by.find(_variant(scene));
   _ahead = images_ahead(scene);
+  // What the scene took while it was built is held by it after its build; what it takes later
+  // (its animals come in after a while) is kept for it. Without a last run, all of it is kept.
+  _keep = known != _used_by.end() ? std::vector<std::string>(_ahead.begin() + known->second.built, _ahead.end())
+                                  : _ahead;
   engine::TextureCache::prefetch(_ahead);
   start(_change(scene));
 }
@@ -218,7 +229,7 @@ engine::Task SceneLoader::_change(GameScene scene) {
   // The textures that the new scene took or will take (its animals come in later) stay; the
   // others go, a frame later, so that freeing them is not part of the frame of the build.
   co_await engine::next_frame();
-  if (!_busy) engine::TextureCache::trim(_ahead);  // a change begun since trims after its build
+  if (!_busy) engine::TextureCache::trim(_keep);  // a change begun since trims after its build
 }
 
 void SceneLoader::open_first_scene(GameScene scene) { _switch_to(scene); }
@@ -230,7 +241,7 @@ void SceneLoader::_switch_to(GameScene scene) {
   }
   const SceneEntry* e = entry(scene);
   // The images a scene asked for in its whole run are what the next change to it decodes ahead.
-  if (!_recorded_variant.empty()) _used_by[_recorded_variant] = engine::TextureCache::stop_recording();
+  _remember_images();
   _recorded_variant = _variant(scene);
   engine::TextureCache::start_recording();
   std::unique_ptr<engine::Node> root;
@@ -241,6 +252,7 @@ void SceneLoader::_switch_to(GameScene scene) {
   if (!root) root = std::make_unique<engine::Node>(e ? e->trace_name : "Scene");
   engine::Trace::event("scene", {{"name", e ? e->trace_name : "none"}});
   _current = tree()->root()->add_child(std::move(root));
+  _recorded_built = engine::TextureCache::recorded().size();
 }
 
 }  // namespace game

@@ -80,10 +80,19 @@ class SceneLoader : public engine::Node {
   bool _busy = false;
   bool _stop_pointer = false;
   bool _handler_added = false;
-  // The images each scene asked for in its last run, by scene and the settings that shape it.
-  std::map<std::string, std::vector<std::string>> _used_by;
-  std::string _recorded_variant;     // the scene whose images are being recorded now
-  std::vector<std::string> _ahead;   // the images of the scene being changed to
+  // The images a scene asked for in its last run, in order; the first `built` of them while it
+  // was built.
+  struct SceneImages {
+    std::vector<std::string> paths;
+    size_t built = 0;
+  };
+  void _remember_images();
+
+  std::map<std::string, SceneImages> _used_by;  // by scene and the settings that shape it
+  std::string _recorded_variant;                // the scene whose images are being recorded
+  size_t _recorded_built = 0;
+  std::vector<std::string> _ahead;  // the images of the scene being changed to
+  std::vector<std::string> _keep;   // those of them that it takes only after its build
 };
 
 }  // namespace game

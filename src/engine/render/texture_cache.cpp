@@ -248,11 +248,6 @@ void TextureCache::start_recording() {
   c.recorded_set.clear();
 }
 
-std::vector<std::string> TextureCache::stop_recording() {
-  Cache& c = cache();
-  c.recording = false;
-  c.recorded_set.clear();
-  return std::move(c.recorded);
-}
+const std::vector<std::string>& TextureCache::recorded() { return cache().recorded; }
 
 }  // namespace engine

@@ -53,9 +53,9 @@ class TextureCache {
 
   /// Starts a list of every path asked for from now on (a new list each time).
   static void start_recording();
-  /// Stops the list and gives the paths asked for since `start_recording`, in order, once each
-  /// (normalised as the cache keeps them).
-  static std::vector<std::string> stop_recording();
+  /// The paths asked for since `start_recording`, in order, once each (normalised as the cache
+  /// keeps them); the list goes on until the next `start_recording`.
+  static const std::vector<std::string>& recorded();
 };
 
 }  // namespace engine
