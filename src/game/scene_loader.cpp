@@ -178,6 +178,20 @@ void SceneLoader::_remember_images() {
     _used_by[_recorded_variant] = {engine::TextureCache::recorded(), _recorded_built};
 }
 
+void SceneLoader::_plan_images(GameScene scene) {
+  _remember_images();  // a restart takes what the match so far asked for
+  auto known = _used_by.find(_variant(scene));
+  _ahead = images_ahead(scene);
+  // What the scene took while it was built is held by it after its build; what it takes later
+  // is kept for it. Without a last run that is a match's (its animals come in after a while);
+  // the menu takes all it shows while it is built.
+  if (known != _used_by.end())
+    _keep.assign(_ahead.begin() + static_cast<std::ptrdiff_t>(known->second.built), _ahead.end());
+  else
+    _keep = scene == GameScene::GAME ? _ahead : std::vector<std::string>{};
+}
+
+
 double SceneLoader::fade_opacity() const { return _fade->modulate().a; }
 
 void SceneLoader::_fade_to(double opacity) {
@@ -205,14 +219,8 @@ void SceneLoader::load_scene(GameScene scene, int menu_state) {
     if (menu_state >= 0) settings->menu_state = static_cast<MenuState>(menu_state);
   }
   _stop_pointer = true;
+  _plan_images(scene);
   // Decoded on worker threads while the screen darkens, so the build finds them ready.
-  _remember_images();  // a restart takes what the match so far asked for
-  auto known = _used_by.find(_variant(scene));
-  _ahead = images_ahead(scene);
-  // What the scene took while it was built is held by it after its build; what it takes later
-  // (its animals come in after a while) is kept for it. Without a last run, all of it is kept.
-  _keep = known != _used_by.end() ? std::vector<std::string>(_ahead.begin() + known->second.built, _ahead.end())
-                                  : _ahead;
   engine::TextureCache::prefetch(_ahead);
   start(_change(scene));
 }

@@ -87,6 +87,7 @@ class SceneLoader : public engine::Node {
     size_t built = 0;
   };
   void _remember_images();
+  void _plan_images(GameScene scene);
 
   std::map<std::string, SceneImages> _used_by;  // by scene and the settings that shape it
   std::string _recorded_variant;                // the scene whose images are being recorded
