@@ -128,6 +128,18 @@ std::string SceneLoader::read_scene_file(const std::string& path) {
   return "";
 }
 
+std::vector<std::string> SceneLoader::level_buildings() {
+  std::vector<std::string> out;
+  const Assets* assets = Assets::instance();
+  GameSettings* settings = GameSettings::instance();
+  if (!assets) return out;
+  GameLevel level = settings ? settings->game_level() : GameLevel::CITY_DAY;
+  for (const LevelImages& l : level_images())
+    if (l.level == level)
+      for (const char* prefix : l.buildings) append(out, assets->image_files("level", prefix));
+  return out;
+}
+
 std::vector<std::string> SceneLoader::expected_images(GameScene scene) {
   std::vector<std::string> out;
   const Assets* assets = Assets::instance();
@@ -138,9 +150,9 @@ std::vector<std::string> SceneLoader::expected_images(GameScene scene) {
   } else if (scene == GameScene::GAME) {
     GameSettings* settings = GameSettings::instance();
     GameLevel level = settings ? settings->game_level() : GameLevel::CITY_DAY;
+    append(out, level_buildings());
     for (const LevelImages& l : level_images()) {
       if (l.level != level) continue;
-      for (const char* prefix : l.buildings) append(out, assets->image_files("level", prefix));
       append(out, assets->image_files("background", l.sky));
       for (const char* prefix : l.sky_parts) append(out, assets->image_files("skybox", prefix));
     }
@@ -189,6 +201,12 @@ void SceneLoader::_plan_images(GameScene scene) {
     _keep.assign(_ahead.begin() + static_cast<std::ptrdiff_t>(known->second.built), _ahead.end());
   else
     _keep = scene == GameScene::GAME ? _ahead : std::vector<std::string>{};
+  // A match keeps all of its level's buildings, so that the next layout finds the ones it needs.
+  if (scene == GameScene::GAME) {
+    std::vector<std::string> buildings = level_buildings();
+    _ahead.insert(_ahead.end(), buildings.begin(), buildings.end());
+    _keep.insert(_keep.end(), buildings.begin(), buildings.end());
+  }
 }
 
 

@@ -46,6 +46,8 @@ class SceneLoader : public engine::Node {
   /// The images that a scene is expected to load while it runs, worked out from the content
   /// (the settings' level and animals for a match): what is decoded ahead of a first visit.
   static std::vector<std::string> expected_images(GameScene scene);
+  /// The images of the settings' level's buildings (a match picks some of them for each layout).
+  static std::vector<std::string> level_buildings();
   /// The images to decode ahead of a change to `scene`: those that its last run with the same
   /// settings asked for, or else `expected_images`.
   std::vector<std::string> images_ahead(GameScene scene) const;
