@@ -1,8 +1,10 @@
 // Assets: the prefab data file, the image lookup and the content helpers.
 #include "game/assets.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "engine/core/log.h"
 #include "engine/render/resource_paths.h"
@@ -87,6 +89,29 @@ std::string Assets::_find_file(const std::string& folder, const std::string& nam
 
 bool Assets::has_image(const std::string& folder, const std::string& name) const {
   return !_find_file(folder, name).empty();
+}
+
+std::vector<std::string> Assets::image_files(const std::string& folder, const std::string& prefix) const {
+  std::vector<std::string> out;
+  std::error_code ec;
+  std::string dir = std::string(IMAGE_DIR) + folder;
+  std::filesystem::path base(dir);
+  if (!std::filesystem::is_directory(base, ec)) return out;
+  std::set<std::string> seen;  // "folder/name" without extension: an SVG hides its PNG
+  for (auto it = std::filesystem::recursive_directory_iterator(base, ec);
+       !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+    const std::filesystem::path& p = it->path();
+    std::string ext = p.extension().string();
+    if ((ext != ".svg" && ext != ".png") || !it->is_regular_file(ec)) continue;
+    std::string rel = p.lexically_relative(base).generic_string();
+    if (rel.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string stem = rel.substr(0, rel.size() - 4);
+    std::string sub = std::filesystem::path(rel).parent_path().generic_string();
+    std::string found = _find_file(sub.empty() ? folder : folder + "/" + sub, base_name(rel));
+    if (!found.empty() && seen.insert(stem).second) out.push_back(found);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 ImageRef Assets::image(const std::string& folder, const std::string& name) const {

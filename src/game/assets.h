@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/node.h"
@@ -75,6 +76,9 @@ class Assets : public engine::Node {
   engine::Vec2 image_size(const std::string& folder, const std::string& name) const;
   /// Whether an image file of that name exists in the folder (never logs).
   bool has_image(const std::string& folder, const std::string& name) const;
+  /// The paths of the image files under a folder and its subfolders whose path below the folder
+  /// starts with `prefix` (one per image: ".svg" before ".png"), sorted; for loading ahead.
+  std::vector<std::string> image_files(const std::string& folder, const std::string& prefix = "") const;
 
   /// The import scale of a vector image by its top-level image folder (2.0 for all).
   static double svg_import_scale(const std::string& path);

@@ -67,8 +67,7 @@ std::optional<engine::Color> sky_top_color(engine::Node* sky) {
     for (const auto& c : n->children()) stack.push_back(c.get());
   }
   if (!back) return std::nullopt;
-  const engine::Image& img = back->texture()->image();
-  return img.pixel(img.width() / 2, 0).with_alpha(1.0);
+  return back->texture()->centre_color(0.0).with_alpha(1.0);
 }
 
 double view_width() {

@@ -3,7 +3,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/scene_tree.h"
+#include "engine/platform/app.h"
 #include "engine/render/screen_layer.h"
+#include "engine/render/texture_cache.h"
 #include "game/assets.h"
 #include "game/audio_manager.h"
 #include "game/game_controller.h"
@@ -22,6 +24,14 @@ std::unique_ptr<Localization> make_localization() {
   for (const std::string& problem : catalogue.load_folder(Localization::CATALOGUE_DIR))
     engine::log_warning(problem);
   return std::make_unique<Localization>(std::move(catalogue), GameSettings::instance()->language());
+}
+
+// Vector images are imported at twice their nominal size, and a nominal pixel is at most one
+// screen pixel on a display no taller than the camera's view: there half the raster is enough.
+void choose_texture_detail(const engine::Window& window) {
+  int window_height = static_cast<int>(window.size().y);
+  int tallest = window.is_headless() ? window_height : engine::TextureCache::tallest_display_height(window_height);
+  engine::TextureCache::set_detail(engine::TextureCache::detail_for(Assets::svg_import_scale(""), tallest));
 }
 }  // namespace
 
@@ -56,6 +66,7 @@ GameScene first_scene(const std::vector<std::string>& args) {
 }
 
 void start_game(engine::App& app) {
+  choose_texture_detail(app.window());
   start_services(app);
   register_scenes();
   GameScene scene = first_scene(engine::program_args());

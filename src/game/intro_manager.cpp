@@ -57,9 +57,8 @@ std::optional<engine::Color> IntroManager::background_clear_color() {
   const Assets* assets = Assets::instance();
   if (!assets) return std::nullopt;
   ImageRef ref = assets->image("background", "BackgroundIntro");
-  if (!ref.texture || ref.texture->image().empty()) return std::nullopt;
-  const engine::Image& pixels = ref.texture->image();
-  return pixels.pixel(pixels.width() / 2, 2);
+  if (!ref.texture) return std::nullopt;
+  return ref.texture->centre_color(2.0);
 }
 
 void IntroManager::_ready() {

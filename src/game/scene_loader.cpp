@@ -11,6 +11,8 @@
 #include "engine/render/color_rect.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
+#include "engine/render/texture_cache.h"
+#include "game/assets.h"
 #include "game/audio_manager.h"
 
 namespace game {
@@ -43,6 +45,30 @@ const SceneEntry* entry(GameScene scene) {
 
 // Sounds that end with the scene they belong to.
 constexpr const char* SOUNDS_STOPPED_AT_SWITCH[] = {"Fly", "Firework", "Buzz"};
+
+// Where a match's level draws its pictures from: name prefixes in "level", "background" and
+// "skybox".
+struct LevelImages {
+  GameLevel level;
+  std::vector<const char*> buildings;
+  const char* sky;
+  std::vector<const char*> sky_parts;
+};
+const std::vector<LevelImages>& level_images() {
+  static const std::vector<LevelImages> t = {
+      {GameLevel::CITY_DAY, {"Day"}, "Day", {"Cloud", "sun/"}},
+      {GameLevel::CITY_NIGHT, {"Night"}, "Night", {"moon/", "MoonGlow", "Star", "Satellite", "Cloud"}},
+      {GameLevel::TROPIC_ISLAND, {"Island", "Palm", "Coconut"}, "Island", {"Cloud", "sun/", "Sailboat", "Wave", "Sand"}},
+  };
+  return t;
+}
+
+// The pictures of a match's display in "menu" (the buttons come from "menu/icon").
+constexpr const char* MATCH_DISPLAY_IMAGES[] = {"Arrow", "Power", "PlayerFrame", "Slider", "Star"};
+
+void append(std::vector<std::string>& out, const std::vector<std::string>& more) {
+  out.insert(out.end(), more.begin(), more.end());
+}
 }  // namespace
 
 SceneLoader::SceneLoader() : Node("SceneLoader") {
@@ -58,6 +84,7 @@ SceneLoader::SceneLoader() : Node("SceneLoader") {
 
 SceneLoader::~SceneLoader() {
   if (g_instance == this) g_instance = nullptr;
+  engine::TextureCache::stop_workers();
 }
 
 SceneLoader* SceneLoader::instance() { return g_instance; }
@@ -101,6 +128,88 @@ std::string SceneLoader::read_scene_file(const std::string& path) {
   return "";
 }
 
+std::vector<std::string> SceneLoader::level_buildings() {
+  std::vector<std::string> out;
+  const Assets* assets = Assets::instance();
+  GameSettings* settings = GameSettings::instance();
+  if (!assets) return out;
+  GameLevel level = settings ? settings->game_level() : GameLevel::CITY_DAY;
+  for (const LevelImages& l : level_images())
+    if (l.level == level)
+      for (const char* prefix : l.buildings) append(out, assets->image_files("level", prefix));
+  return out;
+}
+
+std::vector<std::string> SceneLoader::expected_images(GameScene scene) {
+  std::vector<std::string> out;
+  const Assets* assets = Assets::instance();
+  if (!assets) return out;
+  if (scene == GameScene::MENU) {
+    // The player selection walks every animal under every sky.
+    for (const char* folder : {"player", "background", "skybox", "menu"}) append(out, assets->image_files(folder));
+  } else if (scene == GameScene::GAME) {
+    GameSettings* settings = GameSettings::instance();
+    GameLevel level = settings ? settings->game_level() : GameLevel::CITY_DAY;
+    append(out, level_buildings());
+    for (const LevelImages& l : level_images()) {
+      if (l.level != level) continue;
+      append(out, assets->image_files("background", l.sky));
+      for (const char* prefix : l.sky_parts) append(out, assets->image_files("skybox", prefix));
+    }
+    append(out, assets->image_files("menu/icon"));
+    for (const char* name : MATCH_DISPLAY_IMAGES) append(out, assets->image_files("menu", name));
+    if (settings)
+      for (const std::string& animal : settings->players) append(out, assets->image_files("player", animal));
+    // What the animals throw: the prefabs of the player group that are no animals.
+    const Json& group = Assets::member(assets->data(), "Player");
+    if (group.is_object())
+      for (const auto& [name, records] : group.items())
+        if (Assets::member(Assets::member(assets->prefab_root("Player", name), "components"), "Player").is_null())
+          append(out, assets->image_files("player", name));
+  }
+  return out;
+}
+
+std::string SceneLoader::_variant(GameScene scene) {
+  std::string v = std::to_string(static_cast<int>(scene));
+  GameSettings* settings = GameSettings::instance();
+  if (scene == GameScene::GAME && settings) {
+    v += "/" + std::to_string(static_cast<int>(settings->game_level()));
+    for (const std::string& p : settings->players) v += "/" + p;
+  }
+  return v;
+}
+
+std::vector<std::string> SceneLoader::images_ahead(GameScene scene) const {
+  auto it = _used_by.find(_variant(scene));
+  return it != _used_by.end() ? it->second.paths : expected_images(scene);
+}
+
+void SceneLoader::_remember_images() {
+  if (!_recorded_variant.empty())
+    _used_by[_recorded_variant] = {engine::TextureCache::recorded(), _recorded_built};
+}
+
+void SceneLoader::_plan_images(GameScene scene) {
+  _remember_images();  // a restart takes what the match so far asked for
+  auto known = _used_by.find(_variant(scene));
+  _ahead = images_ahead(scene);
+  // What the scene took while it was built is held by it after its build; what it takes later
+  // is kept for it. Without a last run that is a match's (its animals come in after a while);
+  // the menu takes all it shows while it is built.
+  if (known != _used_by.end())
+    _keep.assign(_ahead.begin() + static_cast<std::ptrdiff_t>(known->second.built), _ahead.end());
+  else
+    _keep = scene == GameScene::GAME ? _ahead : std::vector<std::string>{};
+  // A match keeps all of its level's buildings, so that the next layout finds the ones it needs.
+  if (scene == GameScene::GAME) {
+    std::vector<std::string> buildings = level_buildings();
+    _ahead.insert(_ahead.end(), buildings.begin(), buildings.end());
+    _keep.insert(_keep.end(), buildings.begin(), buildings.end());
+  }
+}
+
+
 double SceneLoader::fade_opacity() const { return _fade->modulate().a; }
 
 void SceneLoader::_fade_to(double opacity) {
@@ -128,6 +237,9 @@ void SceneLoader::load_scene(GameScene scene, int menu_state) {
     if (menu_state >= 0) settings->menu_state = static_cast<MenuState>(menu_state);
   }
   _stop_pointer = true;
+  _plan_images(scene);
+  // Decoded on worker threads while the screen darkens, so the build finds them ready.
+  engine::TextureCache::prefetch(_ahead);
   start(_change(scene));
 }
 
@@ -140,6 +252,10 @@ engine::Task SceneLoader::_change(GameScene scene) {
   _switch_to(scene);
   _busy = false;
   _fade_in();
+  // The textures that the new scene took or will take (its animals come in later) stay; the
+  // others go, a frame later, so that freeing them is not part of the frame of the build.
+  co_await engine::next_frame();
+  if (!_busy) engine::TextureCache::trim(_keep);  // a change begun since trims after its build
 }
 
 void SceneLoader::open_first_scene(GameScene scene) { _switch_to(scene); }
@@ -150,6 +266,10 @@ void SceneLoader::_switch_to(GameScene scene) {
     if (engine::Node* p = old->parent()) p->remove_child(old).reset();
   }
   const SceneEntry* e = entry(scene);
+  // The images a scene asked for in its whole run are what the next change to it decodes ahead.
+  _remember_images();
+  _recorded_variant = _variant(scene);
+  engine::TextureCache::start_recording();
   std::unique_ptr<engine::Node> root;
   if (e) {
     auto it = factories().find(read_scene_file(e->file));
@@ -158,6 +278,7 @@ void SceneLoader::_switch_to(GameScene scene) {
   if (!root) root = std::make_unique<engine::Node>(e ? e->trace_name : "Scene");
   engine::Trace::event("scene", {{"name", e ? e->trace_name : "none"}});
   _current = tree()->root()->add_child(std::move(root));
+  _recorded_built = engine::TextureCache::recorded().size();
 }
 
 }  // namespace game

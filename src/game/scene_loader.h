@@ -1,11 +1,13 @@
 // SceneLoader: every change of scene goes through a fade to black on screen layer 100; the first
-// scene fades in from black at start.
+// scene fades in from black at start. The next scene's images are decoded ahead during the fade,
+// and the textures that no scene holds any more are let go once the new one is built.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/lifetime.h"
 #include "engine/core/node.h"
@@ -41,6 +43,14 @@ class SceneLoader : public engine::Node {
   static void register_controller(const std::string& name, Factory factory);
   /// The controller name that a scene file gives ("" when the file is missing or names none).
   static std::string read_scene_file(const std::string& path);
+  /// The images that a scene is expected to load while it runs, worked out from the content
+  /// (the settings' level and animals for a match): what is decoded ahead of a first visit.
+  static std::vector<std::string> expected_images(GameScene scene);
+  /// The images of the settings' level's buildings (a match picks some of them for each layout).
+  static std::vector<std::string> level_buildings();
+  /// The images to decode ahead of a change to `scene`: those that its last run with the same
+  /// settings asked for, or else `expected_images`.
+  std::vector<std::string> images_ahead(GameScene scene) const;
 
   /// Starts a change to `scene`; `menu_state` >= 0 names the menu page. Ignored while busy.
   void load_scene(GameScene scene, int menu_state = -1);
@@ -63,6 +73,7 @@ class SceneLoader : public engine::Node {
   void _switch_to(GameScene scene);
   void _fade_in();
   void _fade_to(double opacity);
+  static std::string _variant(GameScene scene);
 
   engine::ScreenLayer* _layer = nullptr;
   engine::ColorRect* _fade = nullptr;
@@ -71,6 +82,20 @@ class SceneLoader : public engine::Node {
   bool _busy = false;
   bool _stop_pointer = false;
   bool _handler_added = false;
+  // The images a scene asked for in its last run, in order; the first `built` of them while it
+  // was built.
+  struct SceneImages {
+    std::vector<std::string> paths;
+    size_t built = 0;
+  };
+  void _remember_images();
+  void _plan_images(GameScene scene);
+
+  std::map<std::string, SceneImages> _used_by;  // by scene and the settings that shape it
+  std::string _recorded_variant;                // the scene whose images are being recorded
+  size_t _recorded_built = 0;
+  std::vector<std::string> _ahead;  // the images of the scene being changed to
+  std::vector<std::string> _keep;   // those of them that it takes only after its build
 };
 
 }  // namespace game

@@ -152,8 +152,9 @@ double Throwable::_visible_area(const std::string& key, const engine::Sprite* sp
   auto& areas = _drawn_area();
   auto it = areas.find(key);
   if (it != areas.end()) return it->second;
-  if (!sprite || !sprite->texture() || sprite->texture()->image().empty()) return 0.0;
-  engine::Rect2 used = sprite->texture()->image().used_rect();
+  if (!sprite || !sprite->texture()) return 0.0;
+  // Worked out when the file was read, so a texture that let go of its pixels still knows it.
+  engine::Rect2 used = sprite->texture()->used_rect();
   double area = used.size.x * std::abs(sprite->scale().x) * used.size.y * std::abs(sprite->scale().y);
   areas[key] = area;
   return area;

@@ -1,5 +1,5 @@
 // SceneLoader: the busy rule, fades that run while paused, pointer input during the fade, the
-// switch to the scene file's controller.
+// switch to the scene file's controller, the images decoded ahead and the textures let go.
 #include "game/scene_loader.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 
 #include "engine/core/scene_tree.h"
 #include "engine/input/input_event.h"
+#include "engine/render/texture_cache.h"
+#include "game/assets.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -110,4 +112,79 @@ TEST(SceneFiles, NameTheirControllers) {
   EXPECT_EQ(SceneLoader::read_scene_file(SceneLoader::scene_file(GameScene::MENU)), "MenuController");
   EXPECT_EQ(SceneLoader::read_scene_file(SceneLoader::scene_file(GameScene::GAME)), "GameController");
   EXPECT_EQ(SceneLoader::read_scene_file("scenes/missing"), "");
+}
+
+namespace {
+const std::string STAR = "tests/fixtures/render/Star.svg", BIRD = "tests/fixtures/render/Bird.svg",
+                  BOX = "tests/fixtures/render/Box.svg";
+const engine::Texture* g_star_seen = nullptr;
+bool g_image_scenes = false;
+
+// A scene that holds the textures of some images while it lives.
+struct ImageScene : engine::Node {
+  explicit ImageScene(std::vector<std::string> paths) : Node("ImageScene") {
+    for (const auto& p : paths) held.push_back(engine::TextureCache::get(p));
+    if (!held.empty()) g_star_seen = held.front().get();
+  }
+  std::vector<std::shared_ptr<engine::Texture>> held;
+};
+}  // namespace
+
+TEST_F(SceneLoaderTest, ASceneChangeKeepsTheSharedTexturesAndLetsGoOfTheRest) {
+  engine::TextureCache::trim();
+  g_image_scenes = true;
+  SceneLoader::register_controller("MenuController", [] { return std::make_unique<ImageScene>(std::vector{STAR, BIRD}); });
+  SceneLoader::register_controller("GameController", []() -> std::unique_ptr<engine::Node> {
+    if (!g_image_scenes) return nullptr;  // other tests expect the empty stand-in
+    return std::make_unique<ImageScene>(std::vector{STAR, BOX});
+  });
+  loader->open_first_scene(GameScene::MENU);
+  const engine::Texture* star_in_menu = g_star_seen;
+  ASSERT_NE(star_in_menu, nullptr);
+  EXPECT_TRUE(engine::TextureCache::contains(BIRD));
+
+  loader->load_scene(GameScene::GAME);
+  run(0.6);
+  ASSERT_EQ(loader->current_scene()->name(), "ImageScene");
+  EXPECT_EQ(g_star_seen, star_in_menu) << "the star went from one scene to the next, not read again";
+  EXPECT_FALSE(engine::TextureCache::contains(BIRD)) << "only the menu held the bird";
+  EXPECT_TRUE(engine::TextureCache::contains(BOX));
+  // What the menu asked for is what a change back to it decodes ahead.
+  EXPECT_EQ(loader->images_ahead(GameScene::MENU), (std::vector{STAR, BIRD}));
+
+  loader->load_scene(GameScene::MENU);
+  EXPECT_TRUE(engine::TextureCache::prefetched(BIRD)) << "decoded during the fade";
+  run(0.6);
+  g_image_scenes = false;
+  EXPECT_TRUE(engine::TextureCache::contains(BIRD));
+  EXPECT_FALSE(engine::TextureCache::prefetched(BIRD)) << "taken by the build";
+  EXPECT_FALSE(engine::TextureCache::contains(BOX));
+  EXPECT_EQ(loader->images_ahead(GameScene::GAME), (std::vector{STAR, BOX}));
+  loader->current_scene()->parent()->remove_child(loader->current_scene()).reset();
+  engine::TextureCache::trim();
+}
+
+TEST_F(SceneLoaderTest, AFirstVisitDecodesAheadWhatTheContentNames) {
+  Assets* assets = tree.root()->add(std::make_unique<Assets>());
+  ASSERT_FALSE(assets->data().empty());
+  auto has = [](const std::vector<std::string>& list, const std::string& part) {
+    for (const auto& p : list)
+      if (p.find(part) != std::string::npos) return true;
+    return false;
+  };
+  settings->set_game_level(GameLevel::CITY_NIGHT);
+  settings->players = {"Cat", "Owl"};
+  std::vector<std::string> game = loader->images_ahead(GameScene::GAME);
+  EXPECT_TRUE(has(game, "level/NightTower.")) << "the level's buildings";
+  EXPECT_TRUE(has(game, "background/NightSky.")) << "its sky";
+  EXPECT_TRUE(has(game, "player/Owl/")) << "the animals";
+  EXPECT_TRUE(has(game, "player/YarnBall.")) << "what they throw";
+  EXPECT_FALSE(has(game, "level/DayTower.")) << "no other level";
+  EXPECT_FALSE(has(game, "player/Dog/")) << "no other animal";
+  for (const auto& p : game) EXPECT_TRUE(fs::is_regular_file(p)) << p;
+
+  std::vector<std::string> menu = loader->images_ahead(GameScene::MENU);
+  for (const char* animal : {"player/Cat/", "player/Moose/", "player/Zebra/"}) EXPECT_TRUE(has(menu, animal)) << animal;
+  EXPECT_FALSE(has(menu, "level/"));
+  EXPECT_TRUE(loader->images_ahead(GameScene::INTRO).empty());
 }

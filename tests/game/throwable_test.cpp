@@ -168,7 +168,7 @@ TEST_F(ThrowableTest, CollisionDetectionIsOffForTheFirstStepAfterTheLaunch) {
 TEST_F(ThrowableTest, EveryPlayerThrowableIsDrawnWithTheYarnBallsVisibleArea) {
   auto drawn_area = [](const Throwable* t) {
     const engine::Sprite* s = t->sprite();
-    engine::Rect2 used = s->texture()->image().used_rect();
+    engine::Rect2 used = s->texture()->pixels()->used_rect();  // measured here from the pixels
     return used.size.x * std::abs(s->scale().x) * used.size.y * std::abs(s->scale().y);
   };
   auto ref = Throwable::create("YarnBall");

@@ -191,6 +191,35 @@ Image Image::resized_to_height(int height) const {
   return resized(std::max(1, static_cast<int>(std::round(w))), height);
 }
 
+Image Image::halved() const {
+  if (empty()) return {};
+  Image img;
+  img._width = (_width + 1) / 2;
+  img._height = (_height + 1) / 2;
+  img._pixels.resize(static_cast<size_t>(img._width) * img._height * 4);
+  for (int y = 0; y < img._height; ++y) {
+    int y0 = 2 * y, y1 = std::min(2 * y + 1, _height - 1);
+    for (int x = 0; x < img._width; ++x) {
+      int x0 = 2 * x, x1 = std::min(2 * x + 1, _width - 1);
+      // The block's pixels (one cut by an odd edge has fewer).
+      const uint8_t* block[4];
+      int n = 0;
+      for (int sy = y0; sy <= y1; ++sy)
+        for (int sx = x0; sx <= x1; ++sx) block[n++] = &_pixels[(static_cast<size_t>(sy) * _width + sx) * 4];
+      unsigned alpha = 0, rgb[3] = {0, 0, 0};
+      for (int k = 0; k < n; ++k) {
+        unsigned a = block[k][3];
+        alpha += a;
+        for (int c = 0; c < 3; ++c) rgb[c] += block[k][c] * a;
+      }
+      uint8_t* o = &img._pixels[(static_cast<size_t>(y) * img._width + x) * 4];
+      for (int c = 0; c < 3; ++c) o[c] = alpha ? static_cast<uint8_t>((rgb[c] + alpha / 2) / alpha) : 0;
+      o[3] = static_cast<uint8_t>((alpha + n / 2) / n);
+    }
+  }
+  return img;
+}
+
 void Image::multiply(Color c) {
   double f[4] = {c.r, c.g, c.b, c.a};
   for (size_t i = 0; i < _pixels.size(); i += 4)

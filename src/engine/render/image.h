@@ -61,6 +61,10 @@ class Image {
   /// A copy resized to `height` pixels high; the width keeps the aspect ratio, rounded to the
   /// nearest whole pixel (halves away from zero).
   Image resized_to_height(int height) const;
+  /// A copy at half the width and height (rounded up): each pixel is the mean of a 2 × 2 block,
+  /// its colour weighted by alpha, so transparent neighbours do not darken the edges. A block
+  /// cut off by an odd edge averages the pixels it has.
+  Image halved() const;
   /// Multiplies every pixel's red, green, blue and alpha by the colour's.
   void multiply(Color c);
   /// Alpha-blends `src` over this image with its top-left corner at (x, y).

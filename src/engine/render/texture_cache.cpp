@@ -1,8 +1,21 @@
-// TextureCache: path normalisation, SVG redirection to imported rasters, and the table itself.
+// TextureCache: path normalisation, SVG redirection to imported rasters, the table itself, and
+// the workers that decode files ahead of their use.
 #include "engine/render/texture_cache.h"
 
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/core/log.h"
 #include "engine/render/resource_paths.h"
@@ -10,9 +23,91 @@
 namespace engine {
 
 namespace {
-std::unordered_map<std::string, std::shared_ptr<Texture>>& table() {
-  static std::unordered_map<std::string, std::shared_ptr<Texture>> t;
-  return t;
+// A file decoded ahead. Its state and data are guarded by the cache's mutex.
+struct Job {
+  enum class State { QUEUED, RUNNING, DONE };
+  std::string file;
+  int reduction = 1;
+  State state = State::QUEUED;
+  TextureData data;
+};
+
+struct Cache {
+  // Used from the main thread only.
+  std::unordered_map<std::string, std::shared_ptr<Texture>> table;
+  std::unordered_map<std::string, std::shared_ptr<Job>> jobs;  // by key, until their get()
+  TextureDetail detail = TextureDetail::FULL;
+  bool recording = false;
+  std::vector<std::string> recorded;
+  std::unordered_set<std::string> recorded_set;
+
+  // Shared with the workers.
+  std::mutex mutex;
+  std::condition_variable work_ready, job_done;
+  std::deque<std::shared_ptr<Job>> queue;
+  std::vector<std::thread> workers;
+  bool stopping = false;
+
+  ~Cache() { stop(); }
+
+  void work() {
+    for (;;) {
+      std::shared_ptr<Job> job;
+      {
+        std::unique_lock lock(mutex);
+        work_ready.wait(lock, [this] { return stopping || !queue.empty(); });
+        if (stopping) return;
+        job = std::move(queue.front());
+        queue.pop_front();
+        if (job->state != Job::State::QUEUED) continue;  // taken by its get() or dropped
+        job->state = Job::State::RUNNING;
+      }
+      TextureData data = TextureData::read(job->file, job->reduction);
+      {
+        std::lock_guard lock(mutex);
+        job->data = std::move(data);
+        job->state = Job::State::DONE;
+      }
+      job_done.notify_all();
+    }
+  }
+
+  void start() {
+    if (!workers.empty()) return;
+    unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    unsigned n = std::min(4u, cores - 1);  // one core stays with the main thread
+    for (unsigned i = 0; i < n; ++i) workers.emplace_back([this] { work(); });
+  }
+
+  void stop() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    work_ready.notify_all();
+    for (std::thread& t : workers) t.join();
+    workers.clear();
+    std::lock_guard lock(mutex);
+    stopping = false;
+    queue.clear();  // their jobs stay QUEUED: get() decodes them itself
+  }
+
+  // The decoded data of a job, decoding it here when no worker has started it.
+  TextureData take(const std::shared_ptr<Job>& job) {
+    std::unique_lock lock(mutex);
+    if (job->state == Job::State::QUEUED) {
+      job->state = Job::State::RUNNING;  // the workers skip it now
+      lock.unlock();
+      return TextureData::read(job->file, job->reduction);
+    }
+    job_done.wait(lock, [&] { return job->state == Job::State::DONE; });
+    return std::move(job->data);
+  }
+};
+
+Cache& cache() {
+  static Cache c;
+  return c;
 }
 
 std::string key_of(const std::string& path) {
@@ -22,24 +117,137 @@ std::string key_of(const std::string& path) {
 bool is_svg(const std::string& path) {
   return path.size() >= 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
 }
+
+std::string file_of(const std::string& key) {
+  return is_svg(key) ? ResourcePaths::imported_path(key) : ResourcePaths::resolve(key);
+}
+
+int reduction_of(const std::string& key) {
+  return is_svg(key) && cache().detail == TextureDetail::HALF ? 2 : 1;
+}
 }  // namespace
 
 std::shared_ptr<Texture> TextureCache::get(const std::string& path) {
+  Cache& c = cache();
   std::string key = key_of(path);
-  auto it = table().find(key);
-  if (it != table().end()) return it->second;
-  std::string file = is_svg(key) ? ResourcePaths::imported_path(key) : ResourcePaths::resolve(key);
-  Image img = Image::load(file);
-  if (img.empty()) {
-    log_warning(is_svg(key) ? "Image not imported (build again to import it): " + key + " -> " + file
-                            : "Cannot read image: " + file);
+  if (c.recording && c.recorded_set.insert(key).second) c.recorded.push_back(key);
+  auto it = c.table.find(key);
+  if (it != c.table.end()) return it->second;
+  TextureData data;
+  if (auto job = c.jobs.find(key); job != c.jobs.end()) {
+    std::shared_ptr<Job> j = std::move(job->second);
+    c.jobs.erase(job);
+    data = c.take(j);
+  } else {
+    data = TextureData::read(file_of(key), reduction_of(key));
+  }
+  if (!data.ok()) {
+    log_warning(is_svg(key) ? "Image not imported (build again to import it): " + key + " -> " + data.file
+                            : "Cannot read image: " + data.file);
     return nullptr;
   }
-  auto tex = Texture::create(std::move(img));
-  table().emplace(key, tex);
+  auto tex = Texture::create(std::move(data));
+  c.table.emplace(key, tex);
   return tex;
 }
 
-bool TextureCache::contains(const std::string& path) { return table().count(key_of(path)) != 0; }
+bool TextureCache::contains(const std::string& path) { return cache().table.count(key_of(path)) != 0; }
+
+void TextureCache::set_detail(TextureDetail detail) { cache().detail = detail; }
+
+TextureDetail TextureCache::detail() { return cache().detail; }
+
+TextureDetail TextureCache::detail_for(double svg_import_scale, int tallest_display_height) {
+  bool half = svg_import_scale >= 2.0 && tallest_display_height > 0 &&
+              tallest_display_height <= HALF_DETAIL_MAX_DISPLAY_HEIGHT;
+  return half ? TextureDetail::HALF : TextureDetail::FULL;
+}
+
+int TextureCache::tallest_display_height(int fallback) {
+  int tallest = 0;
+  int displays = SDL_GetNumVideoDisplays();
+  for (int d = 0; d < displays; ++d) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(d, &mode) == 0) tallest = std::max(tallest, mode.h);
+    int modes = SDL_GetNumDisplayModes(d);
+    for (int m = 0; m < modes; ++m)
+      if (SDL_GetDisplayMode(d, m, &mode) == 0) tallest = std::max(tallest, mode.h);
+  }
+  return tallest > 0 ? tallest : fallback;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& paths) {
+#ifdef __EMSCRIPTEN__
+  (void)paths;  // no threads in the page: every file is decoded when it is asked for
+#else
+  Cache& c = cache();
+  std::vector<std::shared_ptr<Job>> fresh;
+  for (const std::string& path : paths) {
+    std::string key = key_of(path);
+    if (c.table.count(key) || c.jobs.count(key)) continue;
+    auto job = std::make_shared<Job>();
+    job->file = file_of(key);
+    job->reduction = reduction_of(key);
+    c.jobs.emplace(key, job);
+    fresh.push_back(std::move(job));
+  }
+  if (fresh.empty()) return;
+  {
+    std::lock_guard lock(c.mutex);
+    for (auto& job : fresh) c.queue.push_back(std::move(job));
+  }
+  c.start();
+  c.work_ready.notify_all();
+#endif
+}
+
+bool TextureCache::prefetched(const std::string& path) { return cache().jobs.count(key_of(path)) != 0; }
+
+size_t TextureCache::trim(const std::vector<std::string>& keep) {
+  Cache& c = cache();
+  std::unordered_set<std::string> kept;
+  for (const std::string& path : keep) kept.insert(key_of(path));
+  size_t dropped = 0, dropped_jobs = 0;
+  for (auto it = c.table.begin(); it != c.table.end();) {
+    if (it->second.use_count() == 1 && !kept.count(it->first)) {
+      it = c.table.erase(it);
+      ++dropped;
+    } else {
+      ++it;
+    }
+  }
+  {
+    // Decoded files nobody asked for go (those to keep wait for their get); one still decoding
+    // is left to finish (its pixels go at the next trim).
+    std::lock_guard lock(c.mutex);
+    for (auto it = c.jobs.begin(); it != c.jobs.end();) {
+      Job& job = *it->second;
+      if (job.state == Job::State::RUNNING || kept.count(it->first)) {
+        ++it;
+        continue;
+      }
+      if (job.data.ok()) ++dropped_jobs;
+      job.state = Job::State::DONE;
+      job.data = {};
+      it = c.jobs.erase(it);
+    }
+  }
+#if defined(__GLIBC__)
+  // Big pixel buffers freed above go back to the system, not to a free list.
+  if (dropped + dropped_jobs > 0) malloc_trim(0);
+#endif
+  return dropped;
+}
+
+void TextureCache::stop_workers() { cache().stop(); }
+
+void TextureCache::start_recording() {
+  Cache& c = cache();
+  c.recording = true;
+  c.recorded.clear();
+  c.recorded_set.clear();
+}
+
+const std::vector<std::string>& TextureCache::recorded() { return cache().recorded; }
 
 }  // namespace engine

@@ -1,22 +1,61 @@
-// TextureCache: the run-long table of textures loaded from image files, one object per path.
+// TextureCache: the table of textures loaded from image files, one object per path, with the
+// detail that vector images are loaded at, decoding ahead on worker threads, and letting go of
+// textures that nobody holds any more.
 #pragma once
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/texture.h"
 
 namespace engine {
 
+/// How many pixels the rasters of vector images keep.
+enum class TextureDetail {
+  FULL,  // the imported raster as it is
+  HALF,  // half its width and height (the texture's logical size stays the raster's)
+};
+
 /// Loads image files once and hands out the same texture for the same path.
 class TextureCache {
  public:
+  /// Tallest display (in pixels) on which the imported rasters are drawn at most at half size.
+  static constexpr int HALF_DETAIL_MAX_DISPLAY_HEIGHT = 1200;
+
   /// The texture of an image file: a PNG as it is, an SVG through the raster that the import
-  /// step made of it (twice its nominal size). Null, with a warning, when it cannot be read;
-  /// a failed path is tried again on the next call.
+  /// step made of it (at the detail set). Null, with a warning, when it cannot be read; a failed
+  /// path is tried again on the next call. A file being decoded ahead is waited for.
   static std::shared_ptr<Texture> get(const std::string& path);
   /// Whether a texture for this path is loaded already.
   static bool contains(const std::string& path);
+
+  /// Sets the detail of vector images loaded from now on.
+  static void set_detail(TextureDetail detail);
+  /// The detail of vector images.
+  static TextureDetail detail();
+  /// The detail to use: half when the rasters are imported at twice their size or more and no
+  /// display is taller than HALF_DETAIL_MAX_DISPLAY_HEIGHT.
+  static TextureDetail detail_for(double svg_import_scale, int tallest_display_height);
+  /// The height of the tallest display mode of any display, or `fallback` when none is known.
+  static int tallest_display_height(int fallback);
+
+  /// Starts decoding these files on worker threads (those loaded or on their way already are
+  /// left alone); `get` then takes the decoded pixels. Does nothing without threads (the web).
+  static void prefetch(const std::vector<std::string>& paths);
+  /// Whether a file is being decoded ahead or waits for its `get`.
+  static bool prefetched(const std::string& path);
+  /// Lets go of every texture that only the cache holds and of decoded files that nobody asked
+  /// for, except those of the paths in `keep` (wanted again soon); returns how many textures went.
+  static size_t trim(const std::vector<std::string>& keep = {});
+  /// Stops the worker threads (files still queued are decoded by their `get`).
+  static void stop_workers();
+
+  /// Starts a list of every path asked for from now on (a new list each time).
+  static void start_recording();
+  /// The paths asked for since `start_recording`, in order, once each (normalised as the cache
+  /// keeps them); the list goes on until the next `start_recording`.
+  static const std::vector<std::string>& recorded();
 };
 
 }  // namespace engine

@@ -1,0 +1,270 @@
+// Textures and their cache on an offscreen GL context: a file's pixels let go after the upload and
+// read again (also for a new context), the logical size at half detail, the half-size filter,
+// trimming the cache, and decoding ahead on worker threads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/scene_tree.h"
+#include "engine/platform/window.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int SIZE = 32;
+
+// A 12 × 8 picture: transparent, with an opaque red block at (3, 2) of 6 × 4 pixels.
+Image red_block() {
+  Image img(12, 8);
+  for (int y = 2; y < 6; ++y)
+    for (int x = 3; x < 9; ++x) img.set_pixel(x, y, Color(1, 0, 0, 1));
+  return img;
+}
+
+bool same_pixels(const Image& a, const Image& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel_rgba8(x, y) != b.pixel_rgba8(x, y)) return false;
+  return true;
+}
+}  // namespace
+
+class TextureOnGl : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    window = new Window;
+    Window::Options o;
+    o.headless = true;
+    o.width = SIZE;
+    o.height = SIZE;
+    window->open(o);
+  }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_TRUE(window->has_gl()) << "the offscreen window has no GL ES context";
+    dir = fs::path(testing::TempDir()) / ("wimmel_tex_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    png = (dir / "Block.png").string();
+    ASSERT_TRUE(red_block().save_png(png));
+  }
+  void TearDown() override {
+    TextureCache::set_detail(TextureDetail::FULL);
+    fs::remove_all(dir);
+  }
+  // The colour at the centre of the target after drawing the texture stretched over it.
+  uint32_t drawn_centre(const std::shared_ptr<Texture>& tex, Renderer& renderer) {
+    RenderTarget target(SIZE, SIZE);
+    SceneTree tree;
+    auto sprite = std::make_unique<Sprite>();
+    sprite->set_texture(tex);
+    sprite->set_centered(false);
+    sprite->set_scale({double(SIZE) / tex->width(), double(SIZE) / tex->height()});
+    tree.root()->add_child(std::move(sprite));
+    renderer.render_to(tree.root(), target);
+    return target.read().pixel_rgba8(SIZE / 2, SIZE / 2);
+  }
+
+  static Window* window;
+  fs::path dir;
+  std::string png;
+};
+Window* TextureOnGl::window = nullptr;
+
+TEST_F(TextureOnGl, AFilesPixelsGoAfterTheUploadAndComeBackFromTheFile) {
+  auto renderer = std::make_unique<Renderer>();
+  auto tex = Texture::create(TextureData::read(png));
+  ASSERT_TRUE(tex->holds_pixels());
+  EXPECT_EQ(tex->file(), png);
+  EXPECT_EQ(drawn_centre(tex, *renderer), 0xff0000ffu);
+
+  EXPECT_FALSE(tex->holds_pixels());
+  EXPECT_TRUE(tex->image().empty());
+  // What the texture knows of its pixels stays as it was worked out before they went.
+  EXPECT_EQ(tex->size(), Vec2(12, 8));
+  EXPECT_FALSE(tex->is_opaque());
+  EXPECT_EQ(tex->used_rect(), Rect2(3, 2, 6, 4));
+  EXPECT_EQ(tex->centre_color(3.0), Color(1, 0, 0, 1));
+  EXPECT_EQ(tex->centre_color(0.0), Color(0, 0, 0, 0));
+  std::shared_ptr<const Image> again = tex->pixels();
+  EXPECT_TRUE(same_pixels(*again, red_block())) << "read again with straight alpha, not premultiplied";
+  EXPECT_FALSE(tex->holds_pixels()) << "pixels read for a caller are not kept";
+
+  // A new context (the renderer made again) uploads once more from the file.
+  renderer = std::make_unique<Renderer>();
+  EXPECT_EQ(drawn_centre(tex, *renderer), 0xff0000ffu);
+  EXPECT_FALSE(tex->holds_pixels());
+}
+
+TEST_F(TextureOnGl, PixelsMadeInMemoryStayAfterTheUpload) {
+  Renderer renderer;
+  auto tex = Texture::create(red_block());
+  EXPECT_EQ(drawn_centre(tex, renderer), 0xff0000ffu);
+  EXPECT_TRUE(tex->holds_pixels());
+  EXPECT_TRUE(same_pixels(tex->image(), red_block())) << "kept straight, premultiplied only for the GPU";
+  EXPECT_EQ(tex->file(), "");
+}
+
+TEST_F(TextureOnGl, HalfDetailKeepsTheLogicalSizeAndTheDrawnPicture) {
+  // Box.svg (96 × 96, imported at 192 × 192) is drawn the same at either detail.
+  Renderer renderer;
+  TextureCache::trim();
+  const char* path = "tests/fixtures/render/Box.svg";
+  auto full = TextureCache::get(path);
+  ASSERT_NE(full, nullptr);
+  uint32_t full_centre = drawn_centre(full, renderer);
+  Vec2 full_size = full->size();
+  Rect2 full_used = full->used_rect();
+  full.reset();
+  ASSERT_EQ(TextureCache::trim(), 1u);
+
+  TextureCache::set_detail(TextureDetail::HALF);
+  auto half = TextureCache::get(path);
+  ASSERT_NE(half, nullptr);
+  EXPECT_EQ(half->size(), full_size);
+  EXPECT_EQ(half->pixel_width(), (half->width() + 1) / 2);
+  EXPECT_EQ(half->pixel_height(), (half->height() + 1) / 2);
+  EXPECT_EQ(half->used_rect(), full_used) << "measured on the full raster";
+  Sprite a;
+  a.set_texture(half);
+  EXPECT_EQ(a.rect().size, full_size) << "sprites keep their geometry";
+  EXPECT_EQ(drawn_centre(half, renderer), full_centre);
+  // Read again, the file gives the same half-size pixels that were uploaded.
+  EXPECT_EQ(half->pixels()->width(), half->pixel_width());
+  half.reset();
+  TextureCache::trim();
+}
+
+TEST(ImageHalved, EachPixelIsItsBlocksMeanWeightedByAlpha) {
+  struct Case {
+    const char* what;
+    std::vector<Color> block;  // row by row, 2 × 2
+    uint32_t expect;
+  };
+  const Case cases[] = {
+      {"one opaque red pixel among transparent black: red, a quarter opaque",
+       {Color(1, 0, 0, 1), Color(0, 0, 0, 0), Color(0, 0, 0, 0), Color(0, 0, 0, 0)}, 0xff000040u},
+      {"transparent white does not lighten opaque black either",
+       {Color(0, 0, 0, 1), Color(0, 0, 0, 1), Color(1, 1, 1, 0), Color(1, 1, 1, 0)}, 0x00000080u},
+      {"colours weighted by their alpha",
+       {Color(1, 0, 0, 1), Color::from_rgba8(0, 0, 255, 85), Color(0, 0, 0, 0), Color(0, 0, 0, 0)},
+       0xbf004055u},
+      {"opaque colours average", {Color(1, 1, 1, 1), Color(0, 0, 0, 1), Color(1, 1, 1, 1), Color(0, 0, 0, 1)},
+       0x808080ffu},
+      {"fully transparent stays transparent", {Color(1, 1, 1, 0), Color(1, 0, 0, 0), Color(0, 0, 0, 0), Color(0, 1, 0, 0)},
+       0x00000000u},
+  };
+  for (const Case& c : cases) {
+    Image img(2, 2);
+    for (int i = 0; i < 4; ++i) img.set_pixel(i % 2, i / 2, c.block[i]);
+    Image half = img.halved();
+    ASSERT_EQ(half.width(), 1) << c.what;
+    EXPECT_EQ(half.pixel_rgba8(0, 0), c.expect) << c.what << ": " << std::hex << half.pixel_rgba8(0, 0);
+  }
+}
+
+TEST(ImageHalved, OddSidesRoundUpAndCutBlocksAverageWhatTheyHave) {
+  Image img(3, 3, Color(0, 0, 1, 1));
+  img.set_pixel(2, 2, Color(1, 0, 0, 1));
+  img.set_pixel(2, 0, Color(0, 1, 0, 1));
+  img.set_pixel(2, 1, Color(0, 1, 0, 0));
+  Image half = img.halved();
+  ASSERT_EQ(half.width(), 2);
+  ASSERT_EQ(half.height(), 2);
+  EXPECT_EQ(half.pixel_rgba8(1, 1), 0xff0000ffu) << "a corner block of one pixel";
+  EXPECT_EQ(half.pixel_rgba8(1, 0), 0x00ff0080u) << "an edge block of two, one of them transparent";
+  EXPECT_EQ(half.pixel_rgba8(0, 0), 0x0000ffffu);
+  EXPECT_TRUE(Image().halved().empty());
+}
+
+TEST(TextureCacheTrim, LetsGoOfTexturesOnlyTheCacheHolds) {
+  const std::string kept = "tests/fixtures/render/Star.svg", dropped = "tests/fixtures/render/Bird.svg";
+  TextureCache::trim();
+  std::shared_ptr<Texture> held = TextureCache::get(kept);
+  ASSERT_NE(held, nullptr);
+  ASSERT_NE(TextureCache::get(dropped), nullptr);
+  EXPECT_GE(TextureCache::trim(), 1u);
+  EXPECT_TRUE(TextureCache::contains(kept));
+  EXPECT_FALSE(TextureCache::contains(dropped));
+  EXPECT_EQ(TextureCache::get(kept), held) << "a shared texture is reused, not read again";
+  held.reset();
+  TextureCache::trim({"./" + kept});
+  EXPECT_TRUE(TextureCache::contains(kept)) << "one that is wanted again soon stays";
+  TextureCache::trim();
+  EXPECT_FALSE(TextureCache::contains(kept));
+}
+
+TEST(TextureCachePrefetch, AFileToKeepWaitsDecodedForItsGet) {
+  const std::string path = "tests/fixtures/render/YarnBall.svg";
+  TextureCache::trim();
+  uint64_t before = TextureData::decoded();
+  TextureCache::prefetch({path});
+  TextureCache::trim({path});
+  EXPECT_TRUE(TextureCache::prefetched(path));
+  EXPECT_NE(TextureCache::get(path), nullptr);
+  EXPECT_EQ(TextureData::decoded() - before, 1u);
+  TextureCache::trim();
+}
+
+TEST(TextureCachePrefetch, AFileDecodedAheadIsDecodedOnceAndGivesOneTexture) {
+  const std::vector<std::string> paths = {"tests/fixtures/render/Bird.svg", "tests/fixtures/render/Star.svg",
+                                          "tests/fixtures/render/Box.svg", "tests/fixtures/render/YarnBall.svg"};
+  // A few rounds, so that some gets find their file still queued, some decoding, some done.
+  for (int round = 0; round < 5; ++round) {
+    TextureCache::trim();
+    for (const auto& p : paths) ASSERT_FALSE(TextureCache::contains(p));
+    uint64_t before = TextureData::decoded();
+    TextureCache::prefetch(paths);
+    TextureCache::prefetch(paths);  // asked twice: still one decode each
+    for (const auto& p : paths) EXPECT_TRUE(TextureCache::prefetched(p)) << p;
+    std::vector<std::shared_ptr<Texture>> got;
+    for (auto it = paths.rbegin(); it != paths.rend(); ++it) got.push_back(TextureCache::get(*it));
+    EXPECT_EQ(TextureData::decoded() - before, paths.size()) << "round " << round;
+    for (size_t i = 0; i < paths.size(); ++i) {
+      const std::string& p = paths[paths.size() - 1 - i];
+      ASSERT_NE(got[i], nullptr) << p;
+      EXPECT_FALSE(TextureCache::prefetched(p));
+      EXPECT_EQ(TextureCache::get(p), got[i]) << p;
+      TextureData ref = TextureData::read(got[i]->file());
+      EXPECT_EQ(got[i]->size(), Vec2(ref.width, ref.height)) << p;
+      EXPECT_TRUE(same_pixels(got[i]->image(), ref.pixels)) << p;
+    }
+  }
+  TextureCache::trim();
+}
+
+TEST(TextureCachePrefetch, DecodedFilesNobodyAskedForGoAtTheTrim) {
+  const std::string path = "tests/fixtures/render/YarnBall.svg";
+  TextureCache::trim();
+  TextureCache::prefetch({path});
+  TextureCache::stop_workers();  // whatever was queued stays queued: nothing runs behind the test
+  TextureCache::trim();
+  EXPECT_FALSE(TextureCache::prefetched(path));
+  EXPECT_FALSE(TextureCache::contains(path));
+  EXPECT_NE(TextureCache::get(path), nullptr) << "asked for later, it is read then";
+  TextureCache::trim();
+}
+
+TEST(TextureCacheDetail, HalfOnlyForDoubleRastersOnDisplaysUpTo1200PixelsTall) {
+  struct Case {
+    double scale;
+    int display;
+    TextureDetail expect;
+  };
+  for (const Case& c : {Case{2.0, 720, TextureDetail::HALF}, Case{2.0, 1200, TextureDetail::HALF},
+                        Case{2.0, 1201, TextureDetail::FULL}, Case{2.0, 2160, TextureDetail::FULL},
+                        Case{1.0, 720, TextureDetail::FULL}, Case{3.0, 1080, TextureDetail::HALF},
+                        Case{2.0, 0, TextureDetail::FULL}})
+    EXPECT_EQ(TextureCache::detail_for(c.scale, c.display), c.expect) << c.scale << " " << c.display;
+}
