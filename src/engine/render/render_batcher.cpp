@@ -190,7 +190,7 @@ void RenderBatcher::flush(Color clear) {
         _draw(st.first, st.last, bound, nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
       }
-      _show_copy(st, copy_quad++, bound, rect, static_cast<unsigned>(target));
+      _show_copy(st, copy_quad++, bound, rect);
     }
   }
   if (target != screen) {
@@ -200,8 +200,7 @@ void RenderBatcher::flush(Color clear) {
     whole.opaque = true;
     whole.x1 = static_cast<int>(_viewport.x);
     whole.y1 = static_cast<int>(_viewport.y);
-    if (!_blit(_screen_copy.fbo, static_cast<unsigned>(screen), whole, nullptr, bound))
-      _show_texture(_screen_copy.tex, whole, screen_quad, bound, nullptr);
+    _show_texture(_screen_copy.tex, whole, screen_quad, bound, nullptr);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
@@ -260,36 +259,8 @@ void RenderBatcher::_draw(size_t first, size_t last, Bound& bound, const LayerCa
 }
 
 void RenderBatcher::_show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound,
-                               const LayerCache::Box* within, unsigned target) {
-  if (step.opaque && _blit(_layers.framebuffer(step.slot), target, step, within, bound)) return;
+                               const LayerCache::Box* within) {
   _show_texture(_layers.texture(step.slot), step, quad, bound, within);
-}
-
-bool RenderBatcher::_blit(unsigned from, unsigned to, const LayerCache::Step& step, const LayerCache::Box* within,
-                          Bound& bound) {
-  if (_blits_fail) return false;
-  LayerCache::Box box{static_cast<double>(step.x0), static_cast<double>(step.y0), static_cast<double>(step.x1),
-                      static_cast<double>(step.y1)};
-  box.clip(0, 0, _viewport.x, _viewport.y);
-  if (within) box.clip(within->x0, within->y0, within->x1, within->y1);
-  if (box.empty()) return true;
-  const int h = static_cast<int>(_viewport.y);
-  const int x0 = static_cast<int>(std::floor(box.x0)), x1 = static_cast<int>(std::ceil(box.x1));
-  const int y0 = h - static_cast<int>(std::ceil(box.y1)), y1 = h - static_cast<int>(std::floor(box.y0));
-  // The rectangle is given whole: a blit under a scissor is one the driver draws.
-  _scissor(bound, nullptr);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-  glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, to);
-  if (!_blits_checked) {
-    // A multisampled window, say, takes no blits: such copies are drawn as quads from then on.
-    _blits_checked = true;
-    _blits_fail = glGetError() != GL_NO_ERROR;
-    if (_blits_fail) return false;
-  }
-  ++_last_calls;
-  return true;
 }
 
 void RenderBatcher::_show_texture(unsigned tex, const LayerCache::Step& step, uint32_t quad, Bound& bound,

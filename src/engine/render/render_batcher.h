@@ -78,11 +78,7 @@ class RenderBatcher {
   void _ensure_indices(size_t quads);
   // Draws batches [first, last); with `within`, only inside it and only those that reach into it.
   void _draw(size_t first, size_t last, Bound& bound, const LayerCache::Box* within);
-  void _show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound, const LayerCache::Box* within,
-                  unsigned target);
-  // Copies an opaque copy's pixels within `within` from one framebuffer to the other; false
-  // when blits do not work here (the caller then draws a quad).
-  bool _blit(unsigned from, unsigned to, const LayerCache::Step& step, const LayerCache::Box* within, Bound& bound);
+  void _show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound, const LayerCache::Box* within);
   void _show_texture(unsigned tex, const LayerCache::Step& step, uint32_t quad, Bound& bound,
                      const LayerCache::Box* within);
   void _scissor(Bound& bound, const LayerCache::Box* box);
@@ -104,7 +100,6 @@ class RenderBatcher {
   OffscreenCopy _screen_copy;  // the screen as last drawn, when frames are drawn by damage
   FrameDamage::Mode _last_mode = FrameDamage::Mode::DIRECT;
   double _last_damage = 0.0;
-  bool _blits_checked = false, _blits_fail = false;
 };
 
 }  // namespace engine
