@@ -314,7 +314,9 @@ TEST_F(RenderPixels, FramesDrawnWhereTheyChangedLookLikeFramesDrawnWhole) {
     step();
     frames.push_back(draw());
     by_damage += renderer->drew_by_damage();
-    if (renderer->drew_by_damage()) EXPECT_LT(renderer->redrawn_pixels(), SIZE * SIZE / 2.0);
+    if (renderer->drew_by_damage()) {
+      EXPECT_LT(renderer->redrawn_pixels(), SIZE * SIZE / 2.0);
+    }
   }
   EXPECT_GE(by_damage, 5);
   // The same steps again from the start, every frame drawn whole.
