@@ -24,12 +24,6 @@ constexpr double MIN_VIEWPORT_SHARE = 1.0 / 32.0;
 // third of the speed of a plain textured quad.
 constexpr double CUSTOM_SHADER_WEIGHT = 3.0;
 
-uint64_t mix(uint64_t h, uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  h *= 0xBF58476D1CE4E5B9ull;
-  return h ^ (h >> 31);
-}
-
 using Box = LayerCache::Box;
 
 struct RunInfo {
@@ -52,6 +46,12 @@ void LayerCache::Box::clip(double cx0, double cy0, double cx1, double cy1) {
   y0 = std::max(y0, cy0);
   x1 = std::min(x1, cx1);
   y1 = std::min(y1, cy1);
+}
+
+uint64_t LayerCache::mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  h *= 0xBF58476D1CE4E5B9ull;
+  return h ^ (h >> 31);
 }
 
 LayerCache::~LayerCache() { clear(); }

@@ -61,6 +61,9 @@ class LayerCache {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the pixels it covers, top-left origin
   };
 
+  /// Folds `v` into the fingerprint `h` (also for other keys of what a frame shows).
+  static uint64_t mix(uint64_t h, uint64_t v);
+
   /// How many copies are kept at most (each is a viewport of RGBA pixels).
   static constexpr int MAX_SLOTS = 3;
 

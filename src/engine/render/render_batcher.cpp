@@ -93,11 +93,6 @@ void add_copy_quad(std::vector<Vertex>& out, double x0d, double y0d, double x1d,
 void set_clear_color(Color c) {
   glClearColor(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a));
 }
-
-uint64_t mix_key(uint64_t h, uint64_t v) {
-  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-  return h * 0xBF58476D1CE4E5B9ull;
-}
 }  // namespace
 
 void RenderBatcher::flush(Color clear) {
@@ -114,7 +109,7 @@ void RenderBatcher::flush(Color clear) {
   std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba);
   FrameDamage::Result damage;
   if (_layers.enabled()) {
-    uint64_t key = mix_key(mix_key(mix_key(clear_rgba, static_cast<uint64_t>(_viewport.x)),
+    uint64_t key = LayerCache::mix(LayerCache::mix(LayerCache::mix(clear_rgba, static_cast<uint64_t>(_viewport.x)),
                                    static_cast<uint64_t>(_viewport.y)),
                            GlContext::generation());
     damage = _damage.update(_layers.batch_hashes(), _layers.batch_boxes(), _viewport, key);
