@@ -13,6 +13,9 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace engine {
 
@@ -32,6 +35,17 @@ EM_JS(void, web_trace_event, (const char* name, const char* fields), {
   if (Module.onGameEvent) Module.onGameEvent(UTF8ToString(name), UTF8ToString(fields));
 });
 #endif
+
+// The heap keeps up to this much freed memory at its top instead of handing it back at once. A
+// software GL driver allocates its frame's bins (about 9 MiB a frame here) and frees them when
+// the frame is drawn; given back each time, every frame faults them in afresh, zeroed, which
+// tripled the drawing's CPU time of a busy menu. The memory stays in use by the next frame.
+void keep_freed_heap() {
+#ifdef __GLIBC__
+  constexpr int KEPT_FREE_HEAP = 64 << 20;
+  mallopt(M_TRIM_THRESHOLD, KEPT_FREE_HEAP);
+#endif
+}
 
 // Ends the run before the loop starts; a page is told (a bad option in its address, say).
 int ended_early(int code) {
@@ -97,6 +111,7 @@ int App::run(const std::function<void(App&)>& setup) {
     return ended_early(2);
   }
   if (!_start_bench()) return ended_early(2);
+  keep_freed_heap();
   if (_options.seed) Random::set_fixed_seed(*_options.seed);
   Random::randomize();
   Clock::use_virtual(_options.fixed_fps > 0.0);
