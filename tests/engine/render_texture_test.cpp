@@ -3,6 +3,7 @@
 // trimming the cache, and decoding ahead on worker threads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,6 +145,74 @@ TEST_F(TextureOnGl, HalfDetailKeepsTheLogicalSizeAndTheDrawnPicture) {
   EXPECT_EQ(half->pixels()->width(), half->pixel_width());
   half.reset();
   TextureCache::trim();
+}
+
+// A checkerboard of single opaque red and blue pixels.
+Image checkerboard(int w, int h) {
+  Image img(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.set_pixel(x, y, (x + y) % 2 ? Color(0, 0, 1, 1) : Color(1, 0, 0, 1));
+  return img;
+}
+
+bool near_rgba(uint32_t got, uint32_t want, int tolerance) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    int a = static_cast<int>((got >> shift) & 0xff), b = static_cast<int>((want >> shift) & 0xff);
+    if (std::abs(a - b) > tolerance) return false;
+  }
+  return true;
+}
+
+TEST_F(TextureOnGl, MipLevelsShowTheMeanOfTheirBlocksAtEverySize) {
+  // Drawn far smaller than its pixels, a texture is sampled from its mip levels: a missing level
+  // samples black, a badly made one shows red or blue where the mean (purple) belongs. Odd sides
+  // and a 1-wide level on the way down are among the cases.
+  Renderer renderer;
+  for (Vec2 size : {Vec2(256, 256), Vec2(250, 130), Vec2(512, 2)}) {
+    auto tex = Texture::create(checkerboard(static_cast<int>(size.x), static_cast<int>(size.y)));
+    EXPECT_TRUE(near_rgba(drawn_centre(tex, renderer), 0x800080ffu, 4))
+        << size.x << " x " << size.y << ": " << std::hex << drawn_centre(tex, renderer);
+  }
+}
+
+TEST_F(TextureOnGl, AnUploadAheadGoesInPiecesAndEndsWhenTheTextureIsFirstDrawn) {
+  Renderer renderer;
+  Image big(256, 256, Color(0, 1, 0, 1));  // about four pieces for its first level alone
+  ASSERT_TRUE(big.save_png((dir / "Big.png").string()));
+  auto tex = Texture::create(TextureData::read((dir / "Big.png").string()));
+  for (int i = 0; i < 1000 && !tex->uploading(); ++i) Texture::upload_ahead(0.0);
+  ASSERT_TRUE(tex->uploading()) << "each call sends a piece of the oldest texture waiting";
+  EXPECT_EQ(tex->serial(), 0u) << "not drawable yet";
+  EXPECT_TRUE(tex->holds_pixels());
+
+  // Changed while under way, the patch survives the rest of the upload.
+  Image patch(256, 128, Color(1, 0, 0, 1));
+  tex->update(0, 128, patch);
+  EXPECT_FALSE(tex->uploading());
+  RenderTarget target(SIZE, SIZE);
+  SceneTree tree;
+  auto sprite = std::make_unique<Sprite>();
+  sprite->set_texture(tex);
+  sprite->set_centered(false);
+  sprite->set_scale({double(SIZE) / 256, double(SIZE) / 256});
+  tree.root()->add_child(std::move(sprite));
+  renderer.render_to(tree.root(), target);
+  Image shot = target.read();
+  EXPECT_EQ(shot.pixel_rgba8(SIZE / 2, SIZE / 4), 0x00ff00ffu);
+  EXPECT_EQ(shot.pixel_rgba8(SIZE / 2, 3 * SIZE / 4), 0xff0000ffu);
+  EXPECT_NE(tex->serial(), 0u);
+}
+
+TEST_F(TextureOnGl, UploadsAheadFinishATextureWithoutADraw) {
+  Renderer renderer;
+  auto tex = Texture::create(TextureData::read(png));
+  ASSERT_TRUE(tex->holds_pixels());
+  for (int i = 0; i < 1000 && Texture::upload_ahead(0.0) > 0;) ++i;
+  EXPECT_FALSE(tex->uploading());
+  EXPECT_NE(tex->serial(), 0u);
+  EXPECT_FALSE(tex->holds_pixels()) << "a file's pixels go once the driver has them";
+  EXPECT_EQ(tex->centre_color(3.0), Color(1, 0, 0, 1));
+  EXPECT_EQ(drawn_centre(tex, renderer), 0xff0000ffu);
 }
 
 TEST(ImageHalved, EachPixelIsItsBlocksMeanWeightedByAlpha) {

@@ -106,6 +106,10 @@ void LayerCache::clear() {
   _last_runs.clear();
 }
 
+void LayerCache::reserve(Vec2 viewport) {
+  for (Slot& s : _slots) s.copy.ensure(static_cast<int>(viewport.x), static_cast<int>(viewport.y));
+}
+
 bool LayerCache::prepare_slot(int slot) {
   return _slots[slot].copy.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
 }

@@ -94,6 +94,8 @@ class LayerCache {
   /// Makes sure a slot's framebuffer exists at the viewport's size; false when it cannot be
   /// made (the step then draws directly).
   bool prepare_slot(int slot);
+  /// Makes every slot's copy at this viewport size now (the copies that already are stay).
+  void reserve(Vec2 viewport);
 
   /// Copies shown from the cache, and copies drawn, in the last frame.
   int shown() const { return _shown; }

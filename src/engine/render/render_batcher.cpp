@@ -106,6 +106,12 @@ void RenderBatcher::flush(Color clear) {
   }
   auto channel = [](double v) { return static_cast<uint32_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5); };
   uint32_t clear_rgba = channel(clear.r) << 24 | channel(clear.g) << 16 | channel(clear.b) << 8 | channel(clear.a);
+  if (_layers.enabled()) {
+    // Every copy is made with the first frame at a size: a new one costs a frame a few
+    // milliseconds (the driver clears its pixels), better spent before the scene moves.
+    _layers.reserve(_viewport);
+    _screen_copy.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
+  }
   std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba);
   FrameDamage::Result damage;
   if (_layers.enabled()) {

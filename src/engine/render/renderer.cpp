@@ -17,11 +17,14 @@
 #include "engine/render/render_target.h"
 #include "engine/render/screen_layer.h"
 #include "engine/render/screenshot_taker.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 
 namespace {
 constexpr int WORLD_LEVEL = INT_MIN;  // the world lies below every screen layer
+// Time each frame may spend uploading textures that are not drawn yet.
+constexpr double UPLOAD_AHEAD_SECONDS = 0.0003;
 Renderer* g_installed = nullptr;
 std::unique_ptr<Renderer> g_owned;
 // Draw orders spanning more than this sort by comparison instead of by counting.
@@ -69,6 +72,7 @@ Renderer* Renderer::install(App& app) {
       return;
     }
     r->render(app.tree().root(), size);
+    Texture::upload_ahead(UPLOAD_AHEAD_SECONDS);
     if (bench) glFinish();
     shots->capture_due(app.tree().time(), size);
   });

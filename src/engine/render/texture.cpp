@@ -1,11 +1,14 @@
-// Texture: decoding files for textures, lazy upload with premultiplied alpha and mip levels, and
-// letting go of a file's pixels once the driver has them.
+// Texture: decoding files for textures; the upload with premultiplied alpha and mip levels made
+// here, in pieces ahead of a texture's first draw or all at once at it; and letting go of a
+// file's pixels once the driver has them.
 #include "engine/render/texture.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 #include "engine/render/gl.h"
 #include "engine/render/gl_context.h"
@@ -50,6 +53,46 @@ AlphaScan scan_alpha(const Image& img) {
               static_cast<double>(y1 - y0 + 1)};
   return s;
 }
+
+// Bytes of pixels sent to the driver in one piece: a few rows at a time, so that an upload
+// ahead of use fits beside a frame, and a whole one needs no copy of the whole image.
+constexpr size_t PIECE_BYTES = 64 * 1024;
+
+// Multiplies the colour channels of `n` RGBA pixels by their alpha, rounded as
+// Image::premultiply_alpha does.
+void premultiply(uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i, p += 4) {
+    const unsigned a = p[3];
+    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);
+  }
+}
+
+// One row of the next mip level from two premultiplied rows of `width` pixels above it: each
+// pixel the mean of the 2 × 2 block it covers, an odd last column left out (a 1-wide level
+// repeats its one column).
+void mip_row(const uint8_t* r0, const uint8_t* r1, int width, uint8_t* out) {
+  const int w = std::max(1, width / 2);
+  const size_t right = width > 1 ? 4 : 0;
+  for (int x = 0; x < w; ++x, out += 4) {
+    const size_t i = static_cast<size_t>(x) * 8;
+    for (int c = 0; c < 4; ++c)
+      out[c] = static_cast<uint8_t>((r0[i + c] + r0[i + right + c] + r1[i + c] + r1[i + right + c] + 2) >> 2);
+  }
+}
+
+int mip_levels(int w, int h) {
+  int n = 1;
+  while (w > 1 || h > 1) {
+    w = std::max(1, w / 2);
+    h = std::max(1, h / 2);
+    ++n;
+  }
+  return n;
+}
+
+// Textures made and not uploaded yet, oldest first (on the GL thread).
+std::deque<std::weak_ptr<Texture>> g_waiting;
+
 }  // namespace
 
 TextureData TextureData::read(const std::string& file, int reduction) {
@@ -75,6 +118,7 @@ std::shared_ptr<Texture> Texture::create(Image image, TextureOptions options) {
   auto tex = std::shared_ptr<Texture>(new Texture(std::make_shared<Image>(std::move(image)), options));
   tex->_width = tex->_pixel_width;
   tex->_height = tex->_pixel_height;
+  g_waiting.push_back(tex);
   return tex;
 }
 
@@ -88,6 +132,7 @@ std::shared_ptr<Texture> Texture::create(TextureData data, TextureOptions option
   tex->_opaque = data.opaque ? 1 : 0;
   tex->_used = data.used;
   tex->_used_known = 1;
+  g_waiting.push_back(tex);
   return tex;
 }
 
@@ -100,7 +145,8 @@ Texture::~Texture() {
 }
 
 unsigned Texture::gl_id() {
-  if (!_id || _generation != GlContext::generation()) _upload();
+  if (!_id || _generation != GlContext::generation()) _begin_upload();
+  if (_pending) _send(SIZE_MAX);
   return _id;
 }
 
@@ -143,6 +189,7 @@ Color Texture::centre_color(double y) const {
 }
 
 void Texture::update(int x, int y, const Image& patch) {
+  if (_pending) _send(SIZE_MAX);  // the rest of the upload would overwrite the patch
   if (!_image) _image = std::make_shared<Image>(_read_again());
   if (_image.use_count() > 1) _image = std::make_shared<Image>(*_image);  // someone else holds these
   const int w = _pixel_width, h = _pixel_height;
@@ -168,43 +215,109 @@ void Texture::update(int x, int y, const Image& patch) {
   _serial = ++g_uploads;
 }
 
-void Texture::_upload() {
-  // The GPU filters premultiplied colour, so edges that fade to transparent keep their colour
-  // instead of picking up the black of fully transparent pixels. Pixels that go after the upload
-  // are premultiplied where they are; pixels that stay (or that someone else holds) are copied.
-  bool let_go = !_file.empty();
-  std::shared_ptr<Image> pre;
-  if (!_image) {
-    pre = std::make_shared<Image>(_read_again());
-  } else if (_options.premultiplied || (let_go && _image.use_count() == 1)) {
-    pre = _image;
-  } else {
-    pre = std::make_shared<Image>(*_image);
-  }
-  if (let_go && _image) {
-    _centre_column = Image(1, _pixel_height);
-    for (int y = 0; y < _pixel_height; ++y) _centre_column.set_pixel(0, y, _image->pixel(_pixel_width / 2, y));
-  }
-  if (!_options.premultiplied) pre->premultiply_alpha();
-  if (let_go) _image.reset();
-  _serial = ++g_uploads;
+// An upload under way: the level being sent, a few rows at a time, and the level below it, made
+// from those rows as they go (mip levels are made here rather than by the driver: a software
+// driver makes them by drawing, and compiles new shader code for each new texture shape).
+struct Texture::Upload {
+  std::shared_ptr<const Image> level_pixels;  // straight alpha at level 0 unless given premultiplied
+  bool straight = true;
+  int level = 0;
+  int row = 0;                 // rows of the level sent so far
+  Image below;                 // the next level, two rows above each of its rows
+  std::vector<uint8_t> piece;  // premultiplied rows on their way
+};
+
+void Texture::_begin_upload() {
+  auto up = std::make_unique<Upload>();
+  up->level_pixels = _image ? std::shared_ptr<const Image>(_image) : std::make_shared<Image>(_read_again());
+  up->straight = !_options.premultiplied;
   _id = 0;
+  _serial = 0;
   _generation = GlContext::generation();
   glGenTextures(1, &_id);
   glBindTexture(GL_TEXTURE_2D, _id);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pre->width(), pre->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               pre->data());
-  GLint mag = _options.filter ? GL_LINEAR : GL_NEAREST;
+  const int w = up->level_pixels->width(), h = up->level_pixels->height();
+  glTexStorage2D(GL_TEXTURE_2D, _options.mipmaps ? mip_levels(w, h) : 1, GL_RGBA8, w, h);
+  const GLint mag = _options.filter ? GL_LINEAR : GL_NEAREST;
   GLint min = mag;
-  if (_options.mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
-    min = _options.filter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
-  }
+  if (_options.mipmaps) min = _options.filter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  _pending = std::move(up);
+}
+
+bool Texture::_send(size_t bytes) {
+  Upload& up = *_pending;
+  glBindTexture(GL_TEXTURE_2D, _id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  size_t sent = 0;
+  while (sent < bytes) {
+    const Image& src = *up.level_pixels;
+    const int w = src.width(), h = src.height();
+    const size_t stride = static_cast<size_t>(w) * 4;
+    if (up.row == 0 && _options.mipmaps && (w > 1 || h > 1)) up.below = Image(std::max(1, w / 2), std::max(1, h / 2));
+    // An even number of rows, so that each row of the level below comes from one piece.
+    int rows = static_cast<int>(std::min<size_t>(PIECE_BYTES / stride, static_cast<size_t>(h - up.row)));
+    rows = std::max(rows & ~1, std::min(2, h - up.row));
+    const uint8_t* first = src.data() + static_cast<size_t>(up.row) * stride;
+    const uint8_t* pixels = first;
+    if (up.straight) {
+      up.piece.assign(first, first + static_cast<size_t>(rows) * stride);
+      premultiply(up.piece.data(), static_cast<size_t>(rows) * w);
+      pixels = up.piece.data();
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, up.level, 0, up.row, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (!up.below.empty()) {
+      for (int y = up.row / 2; y < up.below.height() && 2 * y < up.row + rows; ++y) {
+        const uint8_t* r0 = pixels + static_cast<size_t>(2 * y - up.row) * stride;
+        const uint8_t* r1 = 2 * y + 1 < up.row + rows ? r0 + stride : r0;  // a 1-high level repeats its row
+        mip_row(r0, r1, w, up.below.data() + static_cast<size_t>(y) * up.below.width() * 4);
+      }
+    }
+    up.row += rows;
+    sent += static_cast<size_t>(rows) * stride;
+    if (up.row < h) continue;
+    if (up.below.empty()) {
+      _finish_upload();
+      return true;
+    }
+    up.level_pixels = std::make_shared<Image>(std::move(up.below));
+    up.below = Image();
+    up.straight = false;
+    ++up.level;
+    up.row = 0;
+  }
+  return false;
+}
+
+void Texture::_finish_upload() {
+  _pending.reset();
+  _serial = ++g_uploads;
+  if (_file.empty() || !_image) return;
+  // A file's pixels go now; the middle column stays for `centre_color`.
+  _centre_column = Image(1, _pixel_height);
+  for (int y = 0; y < _pixel_height; ++y) _centre_column.set_pixel(0, y, _image->pixel(_pixel_width / 2, y));
+  _image.reset();
+}
+
+size_t Texture::upload_ahead(double seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  size_t sent = 0;
+  while (!g_waiting.empty()) {
+    std::shared_ptr<Texture> tex = g_waiting.front().lock();
+    if (!tex || (tex->_id && tex->_generation == GlContext::generation() && !tex->_pending)) {
+      g_waiting.pop_front();  // gone, or uploaded when it was first drawn
+      continue;
+    }
+    if (sent > 0 && Clock::now() >= until) break;  // one piece at least, so that it goes on
+    if (!tex->_id || tex->_generation != GlContext::generation()) tex->_begin_upload();
+    sent += PIECE_BYTES;
+    if (tex->_send(PIECE_BYTES)) g_waiting.pop_front();
+  }
+  return sent;
 }
 
 }  // namespace engine

@@ -90,8 +90,16 @@ class Texture {
   /// and the serial changes.
   void update(int x, int y, const Image& patch);
 
-  /// The GL texture name, uploading the pixels first if this context has not seen them.
+  /// The GL texture name, uploading the pixels first if this context has not seen them (or the
+  /// rest of them, when an upload ahead is under way).
   unsigned gl_id();
+  /// Uploads textures that were made but not drawn yet, oldest first, a few rows at a time, for
+  /// about `seconds` (on the GL thread, between frames). A texture first shown in the middle of
+  /// a scene then does not stall the frame that shows it. Returns roughly the bytes sent.
+  /// Every call sends one piece at least while any texture waits.
+  static size_t upload_ahead(double seconds);
+  /// Whether an upload ahead of this texture is under way (begun, not finished).
+  bool uploading() const { return _pending != nullptr; }
   /// A number that no other upload in this run has had (0 before the first upload): GL names
   /// come back after a texture is deleted, this does not.
   uint64_t serial() const { return _serial; }
@@ -104,8 +112,11 @@ class Texture {
   Color centre_color(double y) const;
 
  private:
+  struct Upload;
   Texture(std::shared_ptr<Image> image, TextureOptions options);
-  void _upload();
+  void _begin_upload();
+  bool _send(size_t bytes);  // sends about this many bytes more; true once all levels are there
+  void _finish_upload();
   Image _read_again() const;
 
   std::shared_ptr<Image> _image;  // null once a file's pixels are let go
@@ -115,6 +126,7 @@ class Texture {
   int _width = 0, _height = 0;
   int _pixel_width = 0, _pixel_height = 0;
   unsigned _id = 0;
+  std::unique_ptr<Upload> _pending;  // the upload under way (the texture is not drawable yet)
   uint64_t _generation = 0;
   uint64_t _serial = 0;
   mutable int8_t _opaque = -1;  // -1: not known yet
