@@ -57,6 +57,20 @@ const Json& Assets::prefab_root(const std::string& group, const std::string& nam
   return p.front();
 }
 
+std::vector<std::string> Assets::_packed_files() const {
+  std::vector<std::string> out;
+  const std::string top = std::string(IMAGE_DIR) + "player/";
+  for (std::string& f : image_files("player"))
+    if (f.find('/', top.size()) != std::string::npos) out.push_back(std::move(f));  // in an animal's folder
+  return out;
+}
+
+bool Assets::is_packed_folder(const std::string& folder) {
+  static const std::string PLAYERS = "player/";
+  return folder.size() > PLAYERS.size() && folder.compare(0, PLAYERS.size(), PLAYERS) == 0 &&
+         folder.find('/', PLAYERS.size()) == std::string::npos;
+}
+
 bool Assets::is_safe_image_name(const std::string& folder, const std::string& name) {
   if (name.empty() || name.find_first_of(std::string("/\\\0", 3)) != std::string::npos ||
       name == "." || name == "..")
@@ -121,6 +135,9 @@ ImageRef Assets::image(const std::string& folder, const std::string& name) const
     return {};
   }
   ImageRef ref;
+  // Every animal's parts come from one atlas: the parts of all figures on screen that share a
+  // draw order then draw in one call (the parts of one figure lie in several draw orders).
+  if (is_packed_folder(folder) && !engine::TextureCache::contains(path)) engine::TextureCache::pack(_packed_files());
   ref.texture = engine::TextureCache::get(path);
   if (!ref.texture) return {};
   bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;

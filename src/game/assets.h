@@ -97,9 +97,13 @@ class Assets : public engine::Node {
   /// Whether a folder and name may form an image path: no "..", no empty or dot component, no
   /// backslash and no NUL, and no slash in the name.
   static bool is_safe_image_name(const std::string& folder, const std::string& name);
+  /// Whether the images of a folder load as part of the figures' atlas: an animal's own folder
+  /// under "player/" (its parts). The first part asked for loads every animal's.
+  static bool is_packed_folder(const std::string& folder);
 
  private:
   std::string _find_file(const std::string& folder, const std::string& name) const;
+  std::vector<std::string> _packed_files() const;  // every animal's parts
 
   Json _data;
 };

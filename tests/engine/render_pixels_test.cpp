@@ -432,6 +432,30 @@ TEST_F(RenderPixels, ClippingKeepsChildrenInsideTheRectangle) {
   EXPECT_EQ(hex(img.pixel_rgba8(62, 1)), hex(WHITE)) << "pop_clip ends the clip";
 }
 
+TEST_F(RenderPixels, QuadsInsideTheirClipsBatchAcrossClipsAndTheRestStayCut) {
+  // Two clipped frames side by side (the menu's cards): what lies inside each needs no
+  // scissor, so it draws in one call with its neighbour; what pokes out is still cut.
+  auto frame_at = [&](double x) {
+    auto frame = std::make_unique<DrawNode>();
+    frame->set_clip_children(Rect2(x, 0, 16, 16));
+    frame->add(rect(Color(1, 0, 0), {x + 4, 4, 8, 8}));
+    return tree.root()->add(std::move(frame));
+  };
+  frame_at(0);
+  DrawNode* second = frame_at(32);
+  renderer->set_layer_cache(false);
+  Image img = draw();
+  EXPECT_EQ(renderer->draw_calls(), 1);
+  EXPECT_EQ(hex(img.pixel_rgba8(6, 6)), hex(RED));
+  EXPECT_EQ(hex(img.pixel_rgba8(38, 6)), hex(RED));
+
+  second->add(rect(Color(0, 1, 0), {40, 8, 20, 4}));  // reaches out of its frame (32..48)
+  img = draw();
+  EXPECT_EQ(renderer->draw_calls(), 2);
+  EXPECT_EQ(hex(img.pixel_rgba8(44, 10)), hex(GREEN));
+  EXPECT_EQ(hex(img.pixel_rgba8(50, 10)), hex(BLACK)) << "cut at the frame's edge";
+}
+
 TEST_F(RenderPixels, CameraZoomsAndOffsetsTheWorldButNotTheScreenLayers) {
   auto cam = std::make_unique<Camera2D>();
   cam->set_position({100, 100});

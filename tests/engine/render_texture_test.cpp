@@ -14,6 +14,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_atlas.h"
 #include "engine/render/texture_cache.h"
 
 using namespace engine;
@@ -213,6 +214,85 @@ TEST_F(TextureOnGl, UploadsAheadFinishATextureWithoutADraw) {
   EXPECT_FALSE(tex->holds_pixels()) << "a file's pixels go once the driver has them";
   EXPECT_EQ(tex->centre_color(3.0), Color(1, 0, 0, 1));
   EXPECT_EQ(drawn_centre(tex, renderer), 0xff0000ffu);
+}
+
+TEST(AtlasLayout, RectanglesLieApartOnTheGridAndInsideTheAtlas) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> sizes;
+  };
+  const Case cases[] = {
+      {"one", {{10, 10}}},
+      {"a figure's parts", {{54, 101}, {43, 47}, {43, 47}, {47, 57}, {96, 108}, {142, 146}, {74, 46}, {28, 13}, {1, 1}}},
+      {"one wider than the first guess", {{900, 4}, {4, 4}, {4, 900}}},
+      {"many of one size", std::vector<std::pair<int, int>>(300, {30, 30})},
+  };
+  const int gap = AtlasLayout::GAP;
+  for (const Case& c : cases) {
+    AtlasLayout l = AtlasLayout::of(c.sizes);
+    ASSERT_EQ(l.at.size(), c.sizes.size()) << c.what;
+    EXPECT_EQ(l.width % gap, 0) << c.what;
+    EXPECT_EQ(l.height % gap, 0) << c.what;
+    for (size_t i = 0; i < c.sizes.size(); ++i) {
+      auto [x, y] = l.at[i];
+      auto [w, h] = c.sizes[i];
+      EXPECT_EQ(x % gap, 0) << c.what << " #" << i;
+      EXPECT_EQ(y % gap, 0) << c.what << " #" << i;
+      EXPECT_TRUE(x >= gap && y >= gap && x + w + gap <= l.width && y + h + gap <= l.height) << c.what << " #" << i;
+      for (size_t j = 0; j < i; ++j) {  // a gap's width apart, whatever the mip level's block
+        auto [x2, y2] = l.at[j];
+        auto [w2, h2] = c.sizes[j];
+        bool apart = x + w + gap <= x2 || x2 + w2 + gap <= x || y + h + gap <= y2 || y2 + h2 + gap <= y;
+        EXPECT_TRUE(apart) << c.what << " #" << i << " and #" << j;
+      }
+    }
+  }
+  EXPECT_EQ(AtlasLayout::of({{AtlasLayout::MAX_SIDE, 8}}).width, 0) << "too wide with its gaps";
+  EXPECT_EQ(AtlasLayout::of({}).width, 0);
+}
+
+TEST_F(TextureOnGl, PackedFilesDrawAndMeasureAsTheirOwnTexturesWould) {
+  Renderer renderer;
+  TextureCache::trim();
+  const std::string green = (dir / "Green.png").string(), missing = (dir / "Missing.png").string();
+  ASSERT_TRUE(Image(20, 10, Color(0, 1, 0, 1)).save_png(green));
+  auto loaded = TextureCache::get(green);  // loaded before: stays its own texture
+  ASSERT_EQ(TextureCache::pack({png, green, missing}), 0u) << "one file left to pack: none is";
+  EXPECT_EQ(TextureCache::get(png)->atlas(), nullptr);
+  loaded.reset();
+  TextureCache::trim();
+
+  const std::string blue = (dir / "Blue.png").string();
+  ASSERT_TRUE(Image(30, 30, Color(0, 0, 1, 1)).save_png(blue));
+  ASSERT_EQ(TextureCache::pack({png, green, blue, missing}), 3u);
+  auto block = TextureCache::get(png), g = TextureCache::get(green), b = TextureCache::get(blue);
+  ASSERT_NE(block->atlas(), nullptr);
+  EXPECT_EQ(g->atlas(), block->atlas());
+  EXPECT_EQ(TextureCache::get(missing), nullptr);
+
+  EXPECT_EQ(drawn_centre(block, renderer), 0xff0000ffu);
+  EXPECT_EQ(drawn_centre(g, renderer), 0x00ff00ffu);
+  EXPECT_EQ(drawn_centre(b, renderer), 0x0000ffffu);
+  EXPECT_EQ(block->serial(), b->serial()) << "one upload for all";
+  EXPECT_EQ(block->size(), Vec2(12, 8));
+  EXPECT_EQ(block->used_rect(), Rect2(3, 2, 6, 4));
+  EXPECT_FALSE(block->is_opaque());
+  EXPECT_TRUE(b->is_opaque());
+  EXPECT_EQ(block->centre_color(3.0), Color(1, 0, 0, 1));
+  EXPECT_TRUE(same_pixels(*block->pixels(), red_block())) << "read again from its own file";
+  EXPECT_FALSE(block->atlas()->holds_pixels()) << "the atlas lets go after its upload";
+
+  // A new context uploads the atlas again, made from the files.
+  Renderer again;
+  EXPECT_EQ(drawn_centre(g, again), 0x00ff00ffu);
+  EXPECT_EQ(drawn_centre(block, again), 0xff0000ffu);
+
+  std::weak_ptr<Texture> atlas = block->atlas();
+  block.reset();
+  g.reset();
+  b.reset();
+  EXPECT_EQ(TextureCache::trim(), 3u);
+  EXPECT_TRUE(atlas.expired()) << "the atlas goes with the last of its files";
 }
 
 TEST(ImageHalved, EachPixelIsItsBlocksMeanWeightedByAlpha) {

@@ -11,6 +11,7 @@
 #include "engine/render/resource_paths.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_cache.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -101,6 +102,24 @@ TEST_F(AssetsTest, MissingAndUnsafeImages) {
     EXPECT_FALSE(Assets::is_safe_image_name(folder, name)) << folder << " " << name;
   EXPECT_TRUE(Assets::is_safe_image_name("player/Cat", "Head"));
   EXPECT_TRUE(Assets::is_safe_image_name("skybox/sun", "Rays"));
+}
+
+TEST_F(AssetsTest, EveryAnimalsPartsComeFromOneAtlas) {
+  for (auto [folder, packed] : std::vector<std::pair<std::string, bool>>{
+           {"player/Cat", true}, {"player/IceBear", true}, {"player", false}, {"player/", false},
+           {"player/Cat/Old", false}, {"players/Cat", false}, {"menu", false}})
+    EXPECT_EQ(Assets::is_packed_folder(folder), packed) << folder;
+
+  engine::TextureCache::trim();
+  Assets a("tests/fixtures/assets/does_not_exist.json");
+  auto head = a.image("player/Cat", "Head").texture;
+  auto body = a.image("player/Moose", "Body").texture;
+  auto portrait = a.image("player", "Cat").texture;  // the card's picture, not a part
+  ASSERT_TRUE(head && body && portrait);
+  EXPECT_NE(head->atlas(), nullptr);
+  EXPECT_EQ(head->atlas(), body->atlas());
+  EXPECT_EQ(portrait->atlas(), nullptr);
+  EXPECT_TRUE(g_warnings.empty());
 }
 
 TEST_F(AssetsTest, AnImportedRasterStandsForItsMissingVectorSource) {

@@ -49,13 +49,25 @@ void Canvas::_emit(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)
   if (c == 0) return;
   Texture& tex = texture ? *texture : brush();
   unsigned id = tex.gl_id();  // uploads first, which gives the serial
-  _batcher.set_state(id, _shader, _clip, tex.serial());
-  Vertex* v = _batcher.add_quad();
-  for (int i = 0; i < 4; ++i) {
-    Vec2 p = _xf.xform(corners[i]);
-    v[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(uvs[i].x),
-            static_cast<float>(uvs[i].y), c};
+  Vec2 p[4];
+  for (int i = 0; i < 4; ++i) p[i] = _xf.xform(corners[i]);
+  // A quad that lies inside its clip is drawn unclipped: then it batches with its neighbours in
+  // other clips (the figures on the menu's cards).
+  int clip = _clip;
+  if (clip >= 0) {
+    const ClipBox& b = _batcher.clip(clip);
+    bool inside = true;
+    for (const Vec2& q : p) inside = inside && q.x >= b.x && q.y >= b.y && q.x <= b.x + b.w && q.y <= b.y + b.h;
+    if (inside) clip = -1;
   }
+  _batcher.set_state(id, _shader, clip, tex.serial());
+  // A rectangle of an atlas: its 0..1 is the rectangle's part of the atlas.
+  const Rect2 at = tex.uv_rect();
+  Vertex* v = _batcher.add_quad();
+  for (int i = 0; i < 4; ++i)
+    v[i] = {static_cast<float>(p[i].x), static_cast<float>(p[i].y),
+            static_cast<float>(at.position.x + uvs[i].x * at.size.x),
+            static_cast<float>(at.position.y + uvs[i].y * at.size.y), c};
 }
 
 void Canvas::draw_quad(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color) {

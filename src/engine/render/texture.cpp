@@ -136,6 +136,35 @@ std::shared_ptr<Texture> Texture::create(TextureData data, TextureOptions option
   return tex;
 }
 
+std::shared_ptr<Texture> Texture::create(Image image, TextureOptions options, std::function<Image()> remake) {
+  auto tex = create(std::move(image), options);
+  tex->_remake = std::move(remake);
+  return tex;
+}
+
+std::shared_ptr<Texture> Texture::region(std::shared_ptr<Texture> atlas, int x, int y, const TextureData& data) {
+  auto tex = std::shared_ptr<Texture>(new Texture(std::make_shared<Image>(), atlas->options()));
+  tex->_image.reset();  // the atlas holds the pixels
+  tex->_file = data.file;
+  tex->_reduction = data.reduction;
+  tex->_width = data.width;
+  tex->_height = data.height;
+  tex->_pixel_width = data.pixels.width();
+  tex->_pixel_height = data.pixels.height();
+  tex->_opaque = data.opaque ? 1 : 0;
+  tex->_used = data.used;
+  tex->_used_known = 1;
+  tex->_centre_column = Image(1, tex->_pixel_height);
+  for (int row = 0; row < tex->_pixel_height; ++row)
+    tex->_centre_column.set_pixel(0, row, data.pixels.pixel(tex->_pixel_width / 2, row));
+  const double aw = std::max(1, atlas->pixel_width()), ah = std::max(1, atlas->pixel_height());
+  tex->_uv = {x / aw, y / ah, tex->_pixel_width / aw, tex->_pixel_height / ah};
+  tex->_atlas_x = x;
+  tex->_atlas_y = y;
+  tex->_atlas = std::move(atlas);
+  return tex;
+}
+
 Texture::Texture(std::shared_ptr<Image> image, TextureOptions options)
     : _image(std::move(image)), _options(options), _pixel_width(_image->width()),
       _pixel_height(_image->height()) {}
@@ -145,6 +174,7 @@ Texture::~Texture() {
 }
 
 unsigned Texture::gl_id() {
+  if (_atlas) return _atlas->gl_id();
   if (!_id || _generation != GlContext::generation()) _begin_upload();
   if (_pending) _send(SIZE_MAX);
   return _id;
@@ -156,6 +186,11 @@ std::shared_ptr<const Image> Texture::pixels() const {
 }
 
 Image Texture::_read_again() const {
+  if (_remake) {
+    Image again = _remake();
+    if (again.width() != _pixel_width || again.height() != _pixel_height) return Image(_pixel_width, _pixel_height);
+    return again;
+  }
   TextureData again = TextureData::read(_file, _reduction);
   // A file that is gone or changed size since is not these pixels any more: transparent ones of
   // the size the texture has stand in.
@@ -189,6 +224,19 @@ Color Texture::centre_color(double y) const {
 }
 
 void Texture::update(int x, int y, const Image& patch) {
+  if (_atlas) {  // into the atlas, within this rectangle
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(_pixel_width, x + patch.width()), y1 = std::min(_pixel_height, y + patch.height());
+    if (x1 <= x0 || y1 <= y0) return;
+    Image inside(x1 - x0, y1 - y0);
+    for (int r = y0; r < y1; ++r)
+      std::memcpy(inside.data() + static_cast<size_t>(r - y0) * inside.width() * 4,
+                  patch.data() + (static_cast<size_t>(r - y) * patch.width() + (x0 - x)) * 4,
+                  static_cast<size_t>(inside.width()) * 4);
+    _atlas->update(_atlas_x + x0, _atlas_y + y0, inside);
+    _opaque = -1;
+    return;
+  }
   if (_pending) _send(SIZE_MAX);  // the rest of the upload would overwrite the patch
   if (!_image) _image = std::make_shared<Image>(_read_again());
   if (_image.use_count() > 1) _image = std::make_shared<Image>(*_image);  // someone else holds these
@@ -295,8 +343,8 @@ bool Texture::_send(size_t bytes) {
 void Texture::_finish_upload() {
   _pending.reset();
   _serial = ++g_uploads;
-  if (_file.empty() || !_image) return;
-  // A file's pixels go now; the middle column stays for `centre_color`.
+  if ((_file.empty() && !_remake) || !_image) return;
+  // A file's pixels go now (or those made again); the middle column stays for `centre_color`.
   _centre_column = Image(1, _pixel_height);
   for (int y = 0; y < _pixel_height; ++y) _centre_column.set_pixel(0, y, _image->pixel(_pixel_width / 2, y));
   _image.reset();

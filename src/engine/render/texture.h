@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,14 @@ class Texture {
   /// Makes a texture from a decoded file. Its size is the file image's whatever it holds; its
   /// pixels go after the upload and come back from the file when asked for.
   static std::shared_ptr<Texture> create(TextureData data, TextureOptions options = {});
+  /// Makes a texture from an image that `remake` can make again (an atlas of files, say): its
+  /// pixels go after the upload, as a file's do, and `remake` gives them back when needed.
+  static std::shared_ptr<Texture> create(Image image, TextureOptions options, std::function<Image()> remake);
+  /// A texture that is a rectangle of another's pixels (of an atlas, which holds the pixels of
+  /// several files so that they draw in one call): it draws from `atlas`, whose pixels at
+  /// (x, y) are those of `data` (decoded from its file), and measures, reads again and reports
+  /// itself as that file's texture would.
+  static std::shared_ptr<Texture> region(std::shared_ptr<Texture> atlas, int x, int y, const TextureData& data);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -83,6 +92,10 @@ class Texture {
   const std::string& file() const { return _file; }
   /// The sampling options.
   const TextureOptions& options() const { return _options; }
+  /// The texture this one is a rectangle of (null for a texture of its own).
+  const std::shared_ptr<Texture>& atlas() const { return _atlas; }
+  /// Where this texture's pixels lie in the GL texture that `gl_id()` names, in 0..1 of it.
+  Rect2 uv_rect() const { return _uv; }
 
   /// Writes `patch` into the texture's pixels (`pixel_width()` x `pixel_height()`) with its
   /// top-left corner at (x, y), clipped to them: into the pixels it holds (read again first if
@@ -102,7 +115,7 @@ class Texture {
   bool uploading() const { return _pending != nullptr; }
   /// A number that no other upload in this run has had (0 before the first upload): GL names
   /// come back after a texture is deleted, this does not.
-  uint64_t serial() const { return _serial; }
+  uint64_t serial() const { return _atlas ? _atlas->serial() : _serial; }
   /// Whether every pixel is fully opaque (worked out from the pixels once).
   bool is_opaque() const;
   /// The smallest rectangle, in logical pixels, that holds every pixel with alpha above zero.
@@ -133,6 +146,10 @@ class Texture {
   mutable int8_t _used_known = 0;
   mutable Rect2 _used;
   Image _centre_column;  // the middle column of the pixels, once they are let go
+  std::function<Image()> _remake;  // makes the pixels again (a texture with no file of its own)
+  std::shared_ptr<Texture> _atlas;  // the texture drawn from, for a rectangle of another's pixels
+  int _atlas_x = 0, _atlas_y = 0;   // where in it
+  Rect2 _uv{0, 0, 1, 1};
 };
 
 }  // namespace engine

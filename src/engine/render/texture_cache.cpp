@@ -19,6 +19,7 @@
 
 #include "engine/core/log.h"
 #include "engine/render/resource_paths.h"
+#include "engine/render/texture_atlas.h"
 
 namespace engine {
 
@@ -125,6 +126,17 @@ std::string file_of(const std::string& key) {
 int reduction_of(const std::string& key) {
   return is_svg(key) && cache().detail == TextureDetail::HALF ? 2 : 1;
 }
+
+// The decoded file of a key: taken from its decoding ahead, or decoded now.
+TextureData decode(const std::string& key) {
+  Cache& c = cache();
+  if (auto job = c.jobs.find(key); job != c.jobs.end()) {
+    std::shared_ptr<Job> j = std::move(job->second);
+    c.jobs.erase(job);
+    return c.take(j);
+  }
+  return TextureData::read(file_of(key), reduction_of(key));
+}
 }  // namespace
 
 std::shared_ptr<Texture> TextureCache::get(const std::string& path) {
@@ -133,14 +145,7 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& path) {
   if (c.recording && c.recorded_set.insert(key).second) c.recorded.push_back(key);
   auto it = c.table.find(key);
   if (it != c.table.end()) return it->second;
-  TextureData data;
-  if (auto job = c.jobs.find(key); job != c.jobs.end()) {
-    std::shared_ptr<Job> j = std::move(job->second);
-    c.jobs.erase(job);
-    data = c.take(j);
-  } else {
-    data = TextureData::read(file_of(key), reduction_of(key));
-  }
+  TextureData data = decode(key);
   if (!data.ok()) {
     log_warning(is_svg(key) ? "Image not imported (build again to import it): " + key + " -> " + data.file
                             : "Cannot read image: " + data.file);
@@ -152,6 +157,28 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& path) {
 }
 
 bool TextureCache::contains(const std::string& path) { return cache().table.count(key_of(path)) != 0; }
+
+size_t TextureCache::pack(const std::vector<std::string>& paths) {
+  Cache& c = cache();
+  prefetch(paths);  // decoded side by side where there are threads
+  std::vector<std::string> keys;
+  std::vector<TextureData> files;
+  for (const std::string& path : paths) {
+    std::string key = key_of(path);
+    if (c.table.count(key) || std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+    TextureData data = decode(key);
+    if (!data.ok()) continue;
+    keys.push_back(std::move(key));
+    files.push_back(std::move(data));
+  }
+  std::vector<std::shared_ptr<Texture>> packed = files.size() >= 2 ? pack_into_atlas(files) : decltype(packed){};
+  if (packed.empty()) {
+    for (size_t i = 0; i < files.size(); ++i) c.table.emplace(keys[i], Texture::create(std::move(files[i])));
+    return 0;
+  }
+  for (size_t i = 0; i < keys.size(); ++i) c.table.emplace(keys[i], std::move(packed[i]));
+  return keys.size();
+}
 
 void TextureCache::set_detail(TextureDetail detail) { cache().detail = detail; }
 

@@ -29,6 +29,12 @@ class TextureCache {
   static std::shared_ptr<Texture> get(const std::string& path);
   /// Whether a texture for this path is loaded already.
   static bool contains(const std::string& path);
+  /// Loads these files into one atlas (see texture_atlas.h), so that quads showing them one
+  /// after another draw in one call (a figure's parts): `get` hands out each file's texture as a
+  /// rectangle of it. Files loaded already are left out, and so are those that cannot be read
+  /// (their `get` says why). Returns how many files went into the atlas (none when fewer than two
+  /// could: those are loaded as textures of their own).
+  static size_t pack(const std::vector<std::string>& paths);
 
   /// Sets the detail of vector images loaded from now on.
   static void set_detail(TextureDetail detail);
