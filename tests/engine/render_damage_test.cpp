@@ -76,3 +76,34 @@ TEST(FrameDamage, AFrameIsDrawnWholeUntilTheCopyIsCurrentThenWhereItChanged) {
   d.update({1, 3, 4}, {b[0], b[2], moved_boxes[1]}, VIEW, 8);
   EXPECT_EQ(d.update({9, 3, 4}, {b[0], b[2], moved_boxes[1]}, VIEW, 8).mode, Mode::DIRECT);
 }
+
+TEST(FrameDamage, ABatchThatChangedDamagesOnlyItsQuadsThatChanged) {
+  // A background, then one batch of two figures apart; one figure moves.
+  auto frame = [](Box moving, uint64_t state) {
+    FrameDamage::Quads q;
+    q.states = {10, state};
+    q.first = {0, 1};
+    q.count = {1, 2};
+    q.hashes = {100, 200, static_cast<uint64_t>(moving.x0) * 1000 + static_cast<uint64_t>(state)};
+    q.boxes = {{0, 0, 100, 100}, {0, 0, 10, 10}, moving};
+    return q;
+  };
+  auto update = [](FrameDamage& d, const FrameDamage::Quads& q) {
+    Box batch = q.boxes[1];
+    batch.add(q.boxes[2]);
+    return d.update({1, q.hashes[2] * 7}, {q.boxes[0], batch}, VIEW, 7, &q);
+  };
+  FrameDamage d;
+  update(d, frame({30, 0, 40, 10}, 11));
+  update(d, frame({30, 0, 40, 10}, 11));
+  FrameDamage::Result r = update(d, frame({32, 0, 42, 10}, 11));
+  ASSERT_EQ(r.mode, Mode::RECTS);
+  EXPECT_TRUE(covered(r.rects, {30, 0, 42, 10}));
+  EXPECT_FALSE(covered(r.rects, {0, 0, 10, 10})) << "the figure that stood still";
+
+  // Another texture for the batch: it is drawn again whole.
+  r = update(d, frame({32, 0, 42, 10}, 12));
+  ASSERT_EQ(r.mode, Mode::RECTS);
+  EXPECT_TRUE(covered(r.rects, {0, 0, 10, 10}));
+  EXPECT_TRUE(covered(r.rects, {32, 0, 42, 10}));
+}

@@ -291,6 +291,15 @@ TEST_F(RenderPixels, FramesDrawnWhereTheyChangedLookLikeFramesDrawnWhole) {
   Sprite* a = square(Color(1, 0, 0, 0.8), {4, 4}, 1);
   Sprite* b = square(Color(0, 1, 0, 0.6), {12, 12}, 2);  // overlaps a
   Sprite* c = square(Color(0, 0, 1), {40, 40}, 3);
+  // Two of one texture: one batch, of which one quad moves.
+  Sprite* d = square(Color(1, 1, 0), {2, 48}, 4);
+  auto e_node = std::make_unique<Sprite>();
+  e_node->set_texture(d->texture());
+  e_node->set_centered(false);
+  e_node->set_position({48, 2});
+  e_node->set_scale({4, 4});
+  e_node->set_z_index(4);
+  Sprite* e = tree.root()->add(std::move(e_node));
   using Step = std::function<void()>;
   const std::vector<Step> steps = {
       [] {},
@@ -307,6 +316,9 @@ TEST_F(RenderPixels, FramesDrawnWhereTheyChangedLookLikeFramesDrawnWhole) {
       [&] { renderer->set_clear_color({1, 0, 1, 1}); },
       [] {},
       [&] { a->set_position({30, 2}); },
+      [&] { e->set_position({50, 4}); },
+      [&] { d->set_visible(false); },
+      [&] { e->set_position({20, 30}); },
   };
   std::vector<Image> frames;
   int by_damage = 0;
@@ -325,6 +337,8 @@ TEST_F(RenderPixels, FramesDrawnWhereTheyChangedLookLikeFramesDrawnWhole) {
   b->set_z_index(2);
   c->set_position({40, 40});
   c->set_modulate({1, 1, 1, 1});
+  d->set_visible(true);
+  e->set_position({48, 2});
   renderer->set_clear_color({0, 0, 0, 1});
   renderer->set_layer_cache(false);
   for (size_t f = 0; f < steps.size(); ++f) {

@@ -23,13 +23,13 @@ Box united(const Box& a, const Box& b) {
 double growth(const Box& a, const Box& b) { return united(a, b).area() - a.area() - b.area(); }
 
 // Marks in `old_kept` and `new_kept` the batches that both frames have in the same order.
-void common_batches(const std::vector<uint64_t>& a, const std::vector<uint64_t>& b,
+void common_batches(const uint64_t* a, size_t a_size, const uint64_t* b, size_t b_size,
                     std::vector<bool>& old_kept, std::vector<bool>& new_kept) {
-  old_kept.assign(a.size(), false);
-  new_kept.assign(b.size(), false);
+  old_kept.assign(a_size, false);
+  new_kept.assign(b_size, false);
   size_t lo = 0;
-  while (lo < a.size() && lo < b.size() && a[lo] == b[lo]) old_kept[lo] = new_kept[lo] = true, ++lo;
-  size_t ea = a.size(), eb = b.size();
+  while (lo < a_size && lo < b_size && a[lo] == b[lo]) old_kept[lo] = new_kept[lo] = true, ++lo;
+  size_t ea = a_size, eb = b_size;
   while (ea > lo && eb > lo && a[ea - 1] == b[eb - 1]) old_kept[--ea] = new_kept[--eb] = true;
   const size_t n = ea - lo, m = eb - lo;
   if (n == 0 || m == 0 || n * m > MAX_TABLE) return;
@@ -53,9 +53,21 @@ void common_batches(const std::vector<uint64_t>& a, const std::vector<uint64_t>&
 }
 }  // namespace
 
+void FrameDamage::_damage_quads(size_t old_batch, size_t new_batch, const Quads& now, std::vector<Box>& damaged) {
+  const uint32_t of = _quads.first[old_batch], oc = _quads.count[old_batch];
+  const uint32_t nf = now.first[new_batch], nc = now.count[new_batch];
+  std::vector<bool> old_kept, new_kept;
+  common_batches(_quads.hashes.data() + of, oc, now.hashes.data() + nf, nc, old_kept, new_kept);
+  for (uint32_t k = 0; k < oc; ++k)
+    if (!old_kept[k]) damaged.push_back(_quads.boxes[of + k]);
+  for (uint32_t k = 0; k < nc; ++k)
+    if (!new_kept[k]) damaged.push_back(now.boxes[nf + k]);
+}
+
 void FrameDamage::reset() {
   _have_last = false;
   _copy_current = false;
+  _have_quads = false;
   _hashes.clear();
   _boxes.clear();
 }
@@ -91,18 +103,36 @@ std::vector<LayerCache::Box> FrameDamage::merge(std::vector<Box> rects, size_t m
 }
 
 FrameDamage::Result FrameDamage::update(const std::vector<uint64_t>& hashes, const std::vector<Box>& boxes,
-                                        Vec2 viewport, uint64_t key) {
+                                        Vec2 viewport, uint64_t key, const Quads* quads) {
   Result res;
   const double area = viewport.x * viewport.y;
   bool everything = !_have_last || key != _key || area <= 0.0;
   std::vector<Box> damaged;
   if (!everything) {
     std::vector<bool> old_kept, new_kept;
-    common_batches(_hashes, hashes, old_kept, new_kept);
-    for (size_t i = 0; i < _hashes.size(); ++i)
-      if (!old_kept[i]) damaged.push_back(_boxes[i]);
-    for (size_t i = 0; i < hashes.size(); ++i)
-      if (!new_kept[i]) damaged.push_back(boxes[i]);
+    common_batches(_hashes.data(), _hashes.size(), hashes.data(), hashes.size(), old_kept, new_kept);
+    // Between two batches that both frames have, the batches that changed. A batch that
+    // changed into one of the same texture, shader and clip (a batch of several figures, one of
+    // them moving) damages only the quads that changed in it; the others damage their boxes.
+    const bool by_quads = quads && _have_quads;
+    for (size_t i = 0, j = 0; i < _hashes.size() || j < hashes.size(); ++i, ++j) {
+      size_t k = i, l = j;
+      while (i < _hashes.size() && !old_kept[i]) ++i;
+      while (j < hashes.size() && !new_kept[j]) ++j;
+      while (by_quads && k < i && l < j) {  // old [k, i) and new [l, j) changed: pair them in order
+        if (_quads.states[k] == quads->states[l]) {
+          _damage_quads(k++, l++, *quads, damaged);
+        } else if (std::find(quads->states.begin() + static_cast<std::ptrdiff_t>(l) + 1,
+                             quads->states.begin() + static_cast<std::ptrdiff_t>(j),
+                             _quads.states[k]) != quads->states.begin() + static_cast<std::ptrdiff_t>(j)) {
+          damaged.push_back(boxes[l++]);  // new, before the old one's counterpart
+        } else {
+          damaged.push_back(_boxes[k++]);  // gone
+        }
+      }
+      for (; k < i; ++k) damaged.push_back(_boxes[k]);
+      for (; l < j; ++l) damaged.push_back(boxes[l]);
+    }
     // Whole pixels, one more on each side: a filtered edge never reaches past it.
     for (Box& b : damaged) {
       b.x0 = std::max(0.0, std::floor(b.x0) - 1.0);
@@ -117,6 +147,8 @@ FrameDamage::Result FrameDamage::update(const std::vector<uint64_t>& hashes, con
   }
   _hashes = hashes;
   _boxes = boxes;
+  _have_quads = quads != nullptr;
+  if (quads) _quads = *quads;
   _key = key;
   _have_last = true;
   if (everything) {

@@ -40,8 +40,17 @@ class FrameDamage {
   /// Compares this frame's batches (fingerprints and the pixels they cover, in drawing order)
   /// with the last frame's. `key` stands for everything else that shows: the viewport size, the
   /// clear colour, the GL context; a new key damages everything.
+  ///
+  /// With `quads`, a batch that changed into one of the same state damages only its quads that
+  /// changed (compared the same way), not its whole box.
+  struct Quads {
+    std::vector<uint64_t> states;        // each batch's state (texture, shader, clip)
+    std::vector<uint32_t> first, count;  // each batch's quads
+    std::vector<uint64_t> hashes;        // each quad's fingerprint, by the frame's quad index
+    std::vector<Box> boxes;              // and the pixels it covers
+  };
   Result update(const std::vector<uint64_t>& hashes, const std::vector<Box>& boxes, Vec2 viewport,
-                uint64_t key);
+                uint64_t key, const Quads* quads = nullptr);
   /// Forgets the last frame (the next one is drawn directly or in full).
   void reset();
 
@@ -51,8 +60,12 @@ class FrameDamage {
   static std::vector<Box> merge(std::vector<Box> rects, size_t max);
 
  private:
+  void _damage_quads(size_t old_batch, size_t new_batch, const Quads& now, std::vector<Box>& damaged);
+
   std::vector<uint64_t> _hashes;
   std::vector<Box> _boxes;
+  Quads _quads;  // the last frame's
+  bool _have_quads = false;
   uint64_t _key = 0;
   bool _have_last = false;
   bool _copy_current = false;  // the copy holds the last frame

@@ -107,6 +107,10 @@ void LayerCache::clear() {
 }
 
 void LayerCache::reserve(Vec2 viewport) {
+  if (viewport.x != _viewport.x || viewport.y != _viewport.y) {  // what the copies hold is of another size
+    clear();
+    _viewport = viewport;
+  }
   for (Slot& s : _slots) s.copy.ensure(static_cast<int>(viewport.x), static_cast<int>(viewport.y));
 }
 
@@ -122,6 +126,10 @@ void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::
   _hashes.assign(batches.size(), 0);
   _boxes.assign(batches.size(), Box{});
   _fills.assign(batches.size(), 0.0);
+  _states.assign(batches.size(), 0);
+  const size_t quads = vertices.size() / 4;
+  _quad_hashes.assign(quads, 0);
+  _quad_boxes.assign(quads, Box{});
   for (size_t i = 0; i < batches.size(); ++i) {
     const BatchInfo& b = batches[i];
     uint64_t h = mix(mix(mix(0x51ED2701u, b.texture), b.texture_serial),
@@ -136,22 +144,28 @@ void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::
       cx1 = std::min(cx1, static_cast<double>(c.x + c.w));
       cy1 = std::min(cy1, static_cast<double>(c.y + c.h));
     }
+    _states[i] = h;
     double weight = b.shader == standard ? 1.0 : CUSTOM_SHADER_WEIGHT;
     const Vertex* v = vertices.data() + static_cast<size_t>(b.first_quad) * 4;
     const size_t n = static_cast<size_t>(b.quad_count) * 4;
     for (size_t k = 0; k < n; k += 4) {
       Box q;
+      uint64_t qh = 0x9E3779B97F4A7C15ull;
       for (size_t j = k; j < k + 4; ++j) {
         uint64_t words[3];
         static_assert(sizeof(Vertex) == 20, "a vertex is five 32-bit words");
         std::memcpy(words, &v[j], 16);
         words[2] = v[j].color;
-        h = mix(mix(mix(h, words[0]), words[1]), words[2]);
+        qh = mix(mix(mix(qh, words[0]), words[1]), words[2]);
         q.add({v[j].x, v[j].y, v[j].x, v[j].y});
       }
+      h = mix(h, qh);
       q.clip(cx0, cy0, cx1, cy1);
       _fills[i] += q.area() * weight;
       if (q.area() > 0) _boxes[i].add(q);
+      const size_t index = b.first_quad + k / 4;
+      _quad_hashes[index] = qh;
+      _quad_boxes[index] = q;
     }
     _hashes[i] = h;
   }

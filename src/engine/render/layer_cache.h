@@ -87,6 +87,11 @@ class LayerCache {
   /// when copies are off).
   const std::vector<uint64_t>& batch_hashes() const { return _hashes; }
   const std::vector<Box>& batch_boxes() const { return _boxes; }
+  /// Each batch's fingerprint of its state alone (texture, shader, clip), and each quad's of its
+  /// vertices with the pixels it covers (by the frame's quad index).
+  const std::vector<uint64_t>& batch_states() const { return _states; }
+  const std::vector<uint64_t>& quad_hashes() const { return _quad_hashes; }
+  const std::vector<Box>& quad_boxes() const { return _quad_boxes; }
 
   /// The framebuffer and the texture of a copy (made on first use by `prepare_slot`).
   unsigned framebuffer(int slot) const { return _slots[slot].copy.fbo; }
@@ -94,7 +99,8 @@ class LayerCache {
   /// Makes sure a slot's framebuffer exists at the viewport's size; false when it cannot be
   /// made (the step then draws directly).
   bool prepare_slot(int slot);
-  /// Makes every slot's copy at this viewport size now (the copies that already are stay).
+  /// Makes every slot's copy at this viewport size now (the copies that already are stay; a new
+  /// size forgets them all first, as `plan` would).
   void reserve(Vec2 viewport);
 
   /// Copies shown from the cache, and copies drawn, in the last frame.
@@ -122,6 +128,9 @@ class LayerCache {
   std::vector<uint64_t> _hashes;
   std::vector<Box> _boxes;
   std::vector<double> _fills;
+  std::vector<uint64_t> _states;
+  std::vector<uint64_t> _quad_hashes;
+  std::vector<Box> _quad_boxes;
   uint64_t _frame = 0;
   Vec2 _viewport;
   int _shown = 0, _drawn = 0;
