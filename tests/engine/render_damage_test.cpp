@@ -107,3 +107,31 @@ TEST(FrameDamage, ABatchThatChangedDamagesOnlyItsQuadsThatChanged) {
   EXPECT_TRUE(covered(r.rects, {0, 0, 10, 10}));
   EXPECT_TRUE(covered(r.rects, {32, 0, 42, 10}));
 }
+
+TEST(FrameDamage, ABatchWithManyQuadsChangedDamagesTheirBoxWhole) {
+  // A cloud of sparks, every one of them moving: one box around them all, not one each.
+  auto sparks = [](double dx) {
+    FrameDamage::Quads q;
+    q.states = {10, 11};
+    q.first = {0, 1};
+    q.count = {1, 40};
+    q.hashes = {100};
+    q.boxes = {{0, 0, 100, 100}};
+    for (int i = 0; i < 40; ++i) {
+      q.hashes.push_back(static_cast<uint64_t>(1000 + i + dx * 100));
+      q.boxes.push_back({10 + i + dx, 10, 11 + i + dx, 11});
+    }
+    return q;
+  };
+  auto update = [](FrameDamage& d, const FrameDamage::Quads& q) {
+    Box all;
+    for (size_t i = 1; i < q.boxes.size(); ++i) all.add(q.boxes[i]);
+    return d.update({1, q.hashes[1]}, {q.boxes[0], all}, VIEW, 7, &q);
+  };
+  FrameDamage d;
+  update(d, sparks(0));
+  update(d, sparks(0));
+  FrameDamage::Result r = update(d, sparks(1));
+  ASSERT_EQ(r.mode, Mode::RECTS);
+  EXPECT_TRUE(covered(r.rects, {10, 10, 51, 11}));
+}

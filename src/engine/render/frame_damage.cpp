@@ -12,6 +12,8 @@ using Box = LayerCache::Box;
 // Beyond this many cells the comparison takes the changed middle as damaged whole instead of
 // finding the common batches in it (a frame has a few hundred batches).
 constexpr size_t MAX_TABLE = 1 << 18;
+// The longest run of changed quads in a batch that is compared quad by quad.
+constexpr uint32_t MAX_QUADS_COMPARED = 32;
 
 Box united(const Box& a, const Box& b) {
   Box u = a;
@@ -56,12 +58,27 @@ void common_batches(const uint64_t* a, size_t a_size, const uint64_t* b, size_t 
 void FrameDamage::_damage_quads(size_t old_batch, size_t new_batch, const Quads& now, std::vector<Box>& damaged) {
   const uint32_t of = _quads.first[old_batch], oc = _quads.count[old_batch];
   const uint32_t nf = now.first[new_batch], nc = now.count[new_batch];
+  const uint64_t* a = _quads.hashes.data() + of;
+  const uint64_t* b = now.hashes.data() + nf;
+  // The quads both have at the start and at the end stay; a short middle is compared quad by
+  // quad, a long one (a cloud of sparks, all moving) damages its box whole: comparing it would
+  // cost more than drawing it, and so would hundreds of little boxes.
+  uint32_t lo = 0, ea = oc, eb = nc;
+  while (lo < oc && lo < nc && a[lo] == b[lo]) ++lo;
+  while (ea > lo && eb > lo && a[ea - 1] == b[eb - 1]) --ea, --eb;
+  if (ea - lo > MAX_QUADS_COMPARED || eb - lo > MAX_QUADS_COMPARED) {
+    Box all;
+    for (uint32_t k = lo; k < ea; ++k) all.add(_quads.boxes[of + k]);
+    for (uint32_t k = lo; k < eb; ++k) all.add(now.boxes[nf + k]);
+    if (!all.empty()) damaged.push_back(all);
+    return;
+  }
   std::vector<bool> old_kept, new_kept;
-  common_batches(_quads.hashes.data() + of, oc, now.hashes.data() + nf, nc, old_kept, new_kept);
-  for (uint32_t k = 0; k < oc; ++k)
-    if (!old_kept[k]) damaged.push_back(_quads.boxes[of + k]);
-  for (uint32_t k = 0; k < nc; ++k)
-    if (!new_kept[k]) damaged.push_back(now.boxes[nf + k]);
+  common_batches(a + lo, ea - lo, b + lo, eb - lo, old_kept, new_kept);
+  for (uint32_t k = lo; k < ea; ++k)
+    if (!old_kept[k - lo]) damaged.push_back(_quads.boxes[of + k]);
+  for (uint32_t k = lo; k < eb; ++k)
+    if (!new_kept[k - lo]) damaged.push_back(now.boxes[nf + k]);
 }
 
 void FrameDamage::reset() {
