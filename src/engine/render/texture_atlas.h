@@ -14,7 +14,7 @@ struct AtlasLayout {
   /// Space kept free around every rectangle, and the step its corners lie on, in pixels. Mip
   /// levels average blocks of 2^k pixels on that grid, so that down to 1/8 of the size (level
   /// 3; the figures are drawn at 1/5 to 1/2) no rectangle's pixels bleed into another's. Every
-  /// animal's parts take 2048 x 640 pixels so (16 would take 2048 x 800).
+  /// animal's parts take 2048 x 632 pixels so (with a gap of 16, 2048 x 784).
   static constexpr int GAP = 8;
   /// The largest side of an atlas.
   static constexpr int MAX_SIDE = 4096;
