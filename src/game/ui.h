@@ -110,6 +110,8 @@ class UI {
   static std::string color_key(engine::Color c);
   /// Whether the icon cache holds a texture under this key.
   static bool icon_cached(const std::string& key);
+  /// How many source images have been resized for icons so far (each image and height once).
+  static size_t icon_resize_count();
 
   /// A button with a round icon and a small-caps caption side by side, named `text_key`.
   static std::unique_ptr<engine::Button> menu_button(const std::string& icon_name,

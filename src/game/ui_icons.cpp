@@ -27,17 +27,29 @@ std::map<std::string, std::shared_ptr<engine::Texture>>& icon_cache() {
   return cache;
 }
 
+// Source images resized for icons, by image, height and source size (the detail it was loaded
+// at), for the whole run: an icon drawn in several colours (normal, hover, pressed) is resized once.
+std::map<std::string, engine::Image>& resized_cache() {
+  static std::map<std::string, engine::Image> cache;
+  return cache;
+}
+size_t g_resizes = 0;
+
 // The image's pixels at `height`, aspect kept; empty when the image is missing.
 engine::Image prepare(const std::string& folder, const std::string& name, int height) {
   Assets* assets = Assets::instance();
   if (!assets || height <= 0) return {};
   ImageRef ref = assets->image(folder, name);
   if (!ref.texture) return {};
+  const std::string key = folder + "/" + name + "@" + std::to_string(height) + " from " +
+                          std::to_string(ref.texture->pixel_width()) + "x" + std::to_string(ref.texture->pixel_height());
+  if (auto it = resized_cache().find(key); it != resized_cache().end()) return it->second;
   // The pixels are 8-bit RGBA with straight alpha and no smaller levels: those the texture still
   // holds (it is fresh from its file in the scene being built), or its file read again.
   std::shared_ptr<const engine::Image> pixels = ref.texture->pixels();
   if (pixels->empty()) return {};
-  return pixels->resized_to_height(height);
+  ++g_resizes;
+  return resized_cache()[key] = pixels->resized_to_height(height);
 }
 
 // Image::multiply by table: each channel's 256 products worked out once (the same roundings), as
@@ -69,6 +81,8 @@ std::string UI::color_key(engine::Color c) {
 }
 
 bool UI::icon_cached(const std::string& key) { return icon_cache().count(key) != 0; }
+
+size_t UI::icon_resize_count() { return g_resizes; }
 
 std::shared_ptr<engine::Texture> UI::scaled_icon(const std::string& folder, const std::string& file,
                                                  int height) {
