@@ -308,8 +308,8 @@ void SceneLoader::_switch_to(GameScene scene) {
   engine::Trace::event("scene", {{"name", e ? e->trace_name : "none"}});
   _current = tree()->root()->add_child(std::move(root));
   _recorded_built = engine::TextureCache::recorded().size();
-  // The scene that always comes next is made ready while this one runs (the menu is decoded
-  // during the intro), so a skip or the end of this one finds it built quickly.
+  // The scene that always comes next is made ready while this one runs (the menu's images are
+  // decoded during the intro), so that it is built quickly whenever this one ends or is skipped.
   if (GameScene next = follower(scene); next != GameScene::NONE) start(_prepare_follower(next));
 }
 

@@ -1,6 +1,7 @@
 // SceneLoader: every change of scene goes through a fade to black on screen layer 100; the first
-// scene fades in from black at start. The next scene's images are decoded ahead during the fade,
-// and the textures that no scene holds any more are let go once the new one is built.
+// scene fades in from black at start. The next scene's images are decoded ahead during the fade
+// (the menu's already while the intro runs), and the textures that no scene holds any more are
+// let go once the new one is built.
 #pragma once
 
 #include <functional>
