@@ -6,7 +6,6 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/core/animation_player.h"
 #include "engine/core/log.h"
@@ -15,6 +14,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "game/assets.h"
+#include "game/rig_files.h"
 
 namespace game {
 
@@ -41,13 +41,6 @@ constexpr double DEFAULT_RADIUS = 5.12;  // units, when the prefab has no circle
 // A warning that names the file it is about.
 void warn(const std::string& path, const std::string& what) {
   engine::log_warning(path + ": " + what);
-}
-
-// The file parsed as JSON in its own key order, or a discarded value.
-Json read_json(const std::string& path) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return Json(Json::value_t::discarded);
-  return Json::parse(f, nullptr, false);
 }
 
 bool is_number_array(const Json& v, size_t count) {
@@ -158,7 +151,8 @@ void CharacterRig::_build(const Json& prefab_root, const std::string& player_dir
 }
 
 bool CharacterRig::_build_parts(const std::string& path) {
-  Json doc = read_json(path);
+  const std::shared_ptr<const Json> file = RigFiles::get(path);  // parsed once for every figure
+  const Json& doc = *file;
   const Json& list = Assets::member(doc, "parts");
   if (!list.is_array()) {
     warn(path, doc.is_discarded() ? "not readable as JSON; showing the single image instead"
@@ -270,7 +264,8 @@ void CharacterRig::_build_single_image(const Json& prefab_root) {
 }
 
 void CharacterRig::_build_clips(const std::string& path) {
-  Json doc = read_json(path);
+  const std::shared_ptr<const Json> file = RigFiles::get(path);  // parsed once for every figure
+  const Json& doc = *file;
   const Json& clips = Assets::member(doc, "clips");
   if (!clips.is_object()) {
     warn(path, doc.is_discarded() ? "not readable as JSON; the figure moves procedurally"

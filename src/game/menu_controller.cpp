@@ -129,11 +129,19 @@ void MenuController::_ready() {
   settings->game_scene = GameScene::MENU;
   read_command_line(engine::program_args(), *settings);
   if (AudioManager* audio = AudioManager::instance()) audio->play_music(settings->game_scene, settings->game_level());
+  // The icons' resizing runs on worker threads while the skies and pages are built.
+  UI::resize_ahead(icons());
   _start_camera();
   _set_skybox(settings->game_level());
   _build_skies_in_advance();
   _build_pages();
   _show(settings->menu_state);
+}
+
+std::vector<UI::IconSize> MenuController::icons() {
+  const int button = UI::menu_icon_height(UI::MENU_FONT_SIZE);
+  return {{"Play", button}, {"Options", button}, {"Quit", button}, {"Back", button},
+          {"Music", MUSIC_ICON_SIZE}, {"Slider", UI::SLIDER_HEIGHT}};
 }
 
 void MenuController::_start_camera() {

@@ -15,6 +15,7 @@
 #include "engine/core/node.h"
 #include "engine/render/image.h"
 #include "game/game_settings.h"
+#include "game/ui.h"
 
 namespace engine {
 class Button;
@@ -86,6 +87,8 @@ class MenuController : public engine::Node {
   /// Applies "--menu-state=" and "--players=" from the game's arguments (a later one wins; a
   /// number that is no page gives the main page).
   static void read_command_line(const std::vector<std::string>& args, GameSettings& settings);
+  /// The icons that the pages make, resized ahead while the menu is built.
+  static std::vector<UI::IconSize> icons();
   /// The JavaScript that quits from the web page: the page's wimmelPottzQuit when it has one,
   /// else a visit to `home_url`.
   static std::string web_quit_expression(const std::string& home_url);

@@ -14,6 +14,8 @@
 #include "engine/render/texture_cache.h"
 #include "game/assets.h"
 #include "game/audio_manager.h"
+#include "game/character_rig.h"
+#include "game/rig_files.h"
 
 namespace game {
 
@@ -145,8 +147,9 @@ std::vector<std::string> SceneLoader::expected_images(GameScene scene) {
   const Assets* assets = Assets::instance();
   if (!assets) return out;
   if (scene == GameScene::MENU) {
-    // The player selection walks every animal under every sky.
-    for (const char* folder : {"player", "background", "skybox", "menu"}) append(out, assets->image_files(folder));
+    // The player selection walks every animal under every sky. The skies are built first and
+    // their backdrops are the largest images, so they are decoded first.
+    for (const char* folder : {"background", "skybox", "menu", "player"}) append(out, assets->image_files(folder));
   } else if (scene == GameScene::GAME) {
     GameSettings* settings = GameSettings::instance();
     GameLevel level = settings ? settings->game_level() : GameLevel::CITY_DAY;
@@ -183,6 +186,31 @@ std::string SceneLoader::_variant(GameScene scene) {
 std::vector<std::string> SceneLoader::images_ahead(GameScene scene) const {
   auto it = _used_by.find(_variant(scene));
   return it != _used_by.end() ? it->second.paths : expected_images(scene);
+}
+
+GameScene SceneLoader::follower(GameScene scene) {
+  return scene == GameScene::INTRO ? GameScene::MENU : GameScene::NONE;
+}
+
+std::vector<std::string> SceneLoader::animals_of(GameScene scene) {
+  std::vector<std::string> out;
+  if (scene == GameScene::MENU) {
+    for (std::string_view type : PLAYER_TYPES) out.emplace_back(type);
+  } else if (GameSettings* settings = GameSettings::instance(); settings && scene == GameScene::GAME) {
+    out = settings->players;
+  }
+  return out;
+}
+
+void SceneLoader::prepare_ahead(GameScene scene) {
+  engine::TextureCache::prefetch(images_ahead(scene));
+  RigFiles::read_ahead(RigFiles::files_of(animals_of(scene), CharacterRig::PLAYER_DIR));
+}
+
+engine::Task SceneLoader::_prepare_follower(GameScene scene) {
+  // After the first frame of the scene that runs now, which has the machine to itself.
+  co_await engine::next_frame();
+  prepare_ahead(scene);
 }
 
 void SceneLoader::_remember_images() {
@@ -238,8 +266,9 @@ void SceneLoader::load_scene(GameScene scene, int menu_state) {
   }
   _stop_pointer = true;
   _plan_images(scene);
-  // Decoded on worker threads while the screen darkens, so the build finds them ready.
+  // Decoded and parsed on worker threads while the screen darkens, so the build finds them ready.
   engine::TextureCache::prefetch(_ahead);
+  RigFiles::read_ahead(RigFiles::files_of(animals_of(scene), CharacterRig::PLAYER_DIR));
   start(_change(scene));
 }
 
@@ -279,6 +308,9 @@ void SceneLoader::_switch_to(GameScene scene) {
   engine::Trace::event("scene", {{"name", e ? e->trace_name : "none"}});
   _current = tree()->root()->add_child(std::move(root));
   _recorded_built = engine::TextureCache::recorded().size();
+  // The scene that always comes next is made ready while this one runs (the menu's images are
+  // decoded during the intro), so that it is built quickly whenever this one ends or is skipped.
+  if (GameScene next = follower(scene); next != GameScene::NONE) start(_prepare_follower(next));
 }
 
 }  // namespace game

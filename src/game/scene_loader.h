@@ -1,6 +1,7 @@
 // SceneLoader: every change of scene goes through a fade to black on screen layer 100; the first
-// scene fades in from black at start. The next scene's images are decoded ahead during the fade,
-// and the textures that no scene holds any more are let go once the new one is built.
+// scene fades in from black at start. The next scene's images are decoded ahead during the fade
+// (the menu's already while the intro runs), and the textures that no scene holds any more are
+// let go once the new one is built.
 #pragma once
 
 #include <functional>
@@ -52,6 +53,14 @@ class SceneLoader : public engine::Node {
   /// settings asked for, or else `expected_images`.
   std::vector<std::string> images_ahead(GameScene scene) const;
 
+  /// The scene that always comes after `scene` (the menu after the intro), or NONE.
+  static GameScene follower(GameScene scene);
+  /// The animals whose figures `scene` builds (every one in the menu, the settings' in a match).
+  static std::vector<std::string> animals_of(GameScene scene);
+  /// Starts the slow part of building `scene` on worker threads: its images are decoded and
+  /// its figures' rig files parsed, so that its build finds them ready (nothing on the web).
+  void prepare_ahead(GameScene scene);
+
   /// Starts a change to `scene`; `menu_state` >= 0 names the menu page. Ignored while busy.
   void load_scene(GameScene scene, int menu_state = -1);
   /// Shows `scene` at once, without a fade (the first scene at start).
@@ -70,6 +79,7 @@ class SceneLoader : public engine::Node {
 
  private:
   engine::Task _change(GameScene scene);
+  engine::Task _prepare_follower(GameScene scene);
   void _switch_to(GameScene scene);
   void _fade_in();
   void _fade_to(double opacity);

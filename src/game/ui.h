@@ -110,10 +110,30 @@ class UI {
   static std::string color_key(engine::Color c);
   /// Whether the icon cache holds a texture under this key.
   static bool icon_cached(const std::string& key);
+  /// How many source images have been resized for icons while they were made (each image and
+  /// height once), and how many were resized ahead on worker threads.
+  static size_t icon_resize_count();
+  static size_t icon_resizes_ahead();
+  /// How many of those resized ahead no icon has taken yet.
+  static size_t icon_resizes_untaken();
+  /// An icon of "menu" at a height: a round icon (ROUND_ICONS) by its name, else a plain image.
+  struct IconSize {
+    std::string name;
+    int height = 0;
+  };
+  /// Starts resizing the images of these icons on worker threads, all at once, while a scene
+  /// goes on building; the icons made of them take the results. Nothing on the web.
+  static void resize_ahead(const std::vector<IconSize>& icons);
+  /// The font size of menu buttons unless they are given another.
+  static constexpr int MENU_FONT_SIZE = 128;
+  /// The height of a menu button's icon for its font size.
+  static int menu_icon_height(int font_size);
+  /// The height the slider's track and fill are drawn at.
+  static constexpr int SLIDER_HEIGHT = 72;
 
   /// A button with a round icon and a small-caps caption side by side, named `text_key`.
   static std::unique_ptr<engine::Button> menu_button(const std::string& icon_name,
-                                                     const std::string& text_key, int font_size = 128);
+                                                     const std::string& text_key, int font_size = MENU_FONT_SIZE);
   /// A button with an image and an optional caption below, named `text_key` (or `icon_name`).
   static std::unique_ptr<engine::Button> image_button(const std::string& icon_folder,
                                                       const std::string& icon_name,

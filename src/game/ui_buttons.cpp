@@ -71,12 +71,14 @@ void UI::_no_boxes(engine::Button* b) {
     b->set_style(slot, empty);
 }
 
+int UI::menu_icon_height(int font_size) { return static_cast<int>(font_size * ICON_SHARE); }
+
 std::unique_ptr<engine::Button> UI::menu_button(const std::string& icon_name, const std::string& text_key,
                                                 int font_size) {
   auto button = std::make_unique<engine::Button>(text_key);
   engine::Button* b = button.get();
   _no_boxes(b);
-  const int h = static_cast<int>(font_size * ICON_SHARE);
+  const int h = menu_icon_height(font_size);
   auto row = std::make_unique<engine::HBoxContainer>("Row");
   row->set_separation(static_cast<int>(font_size * GAP_SHARE));
   row->set_mouse_filter(engine::MouseFilter::IGNORE);

@@ -97,6 +97,43 @@ TEST(UiFont, KerningMovesPairsOnlyWhenTheFontHasIt) {
   }
 }
 
+TEST(UiFont, LayoutTakesTheGlyphsAdvancesWithoutRasterisingThem) {
+  auto f = font();
+  FontFace& face = f->face();
+  // Sizes that no other test rasterises: each advance is worked out from the outline first.
+  const std::u32string text = U"Wimmel Äpfel, 42!";
+  for (int size : {23, 77, 131}) {
+    const size_t before = face.rasterised_count();
+    std::vector<PlacedGlyph> placed;
+    const double end = f->layout(text, size, 0.0, &placed);
+    EXPECT_EQ(face.rasterised_count(), before) << "size " << size;
+    // The same pen positions as from the rasterised glyphs' advances.
+    double x = 0.0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (i > 0) x += face.kerning(text[i - 1], text[i], size);
+      EXPECT_DOUBLE_EQ(placed[i].x, x) << "size " << size << ", glyph " << i;
+      x += face.glyph(text[i], size).advance;
+    }
+    EXPECT_DOUBLE_EQ(end, x);
+  }
+  // Labels measure their text at build; the glyphs are made when they are drawn, at the size
+  // they show.
+  const size_t before = face.rasterised_count();
+  Label label;
+  label.set_font(f);
+  label.set_font_size(97);
+  label.set_text("Spieler");
+  label.set_outline_size(14);
+  RichTextLabel rich;
+  rich.set_font(f);
+  rich.set_font_size(97);
+  rich.set_text("S[font_size=79]PIELER[/font_size]");
+  rich.set_outline_size(14);
+  EXPECT_GT(label.minimum_size().x, 0.0);
+  EXPECT_GT(rich.minimum_size().x, 0.0);
+  EXPECT_EQ(face.rasterised_count(), before);
+}
+
 TEST(UiFont, OutlinesAreWiderThanTheirGlyphsAndUmlautsHaveGlyphs) {
   auto f = font();
   FontFace& face = f->face();

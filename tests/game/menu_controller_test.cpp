@@ -309,3 +309,18 @@ TEST(MenuWebQuit, TheHomeAddressIsAnEscapedStringLiteral) {
             "(function(){if(\"wimmelPottzQuit\" in window){window.wimmelPottzQuit();}"
             "else{window.location.href=\"https://example.org/\\\"x\";}})()");
 }
+
+TEST_F(MenuScene, EveryIconThePagesMakeWasResizedAheadAndEveryOneAheadIsTaken) {
+  const size_t inline_before = UI::icon_resize_count(), ahead_before = UI::icon_resizes_ahead();
+  start({"--menu-state=3"});
+  frames(2);
+  // Every page shown and every button focused: their hover icons are made too.
+  for (MenuState page : {MenuState::MAIN_MENU, MenuState::PLAYER_MENU, MenuState::LEVEL_MENU, MenuState::OPTIONS_MENU}) {
+    menu->_show(page);
+    for (int i = 0; i < 8; ++i) key(engine::Key::DOWN);
+    frames(2);
+  }
+  EXPECT_EQ(UI::icon_resize_count(), inline_before) << "an icon the menu makes is missing from MenuController::icons()";
+  EXPECT_EQ(UI::icon_resizes_untaken(), 0u) << "MenuController::icons() names an icon the menu does not make";
+  EXPECT_GE(UI::icon_resizes_ahead(), ahead_before);
+}

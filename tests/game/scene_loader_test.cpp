@@ -10,6 +10,8 @@
 #include "engine/input/input_event.h"
 #include "engine/render/texture_cache.h"
 #include "game/assets.h"
+#include "game/character_rig.h"
+#include "game/rig_files.h"
 
 using namespace game;
 namespace fs = std::filesystem;
@@ -187,4 +189,35 @@ TEST_F(SceneLoaderTest, AFirstVisitDecodesAheadWhatTheContentNames) {
   for (const char* animal : {"player/Cat/", "player/Moose/", "player/Zebra/"}) EXPECT_TRUE(has(menu, animal)) << animal;
   EXPECT_FALSE(has(menu, "level/"));
   EXPECT_TRUE(loader->images_ahead(GameScene::INTRO).empty());
+}
+
+TEST_F(SceneLoaderTest, TheMenuIsMadeReadyWhileTheIntroRuns) {
+  Assets* assets = tree.root()->add(std::make_unique<Assets>());
+  ASSERT_FALSE(assets->data().empty());
+  EXPECT_EQ(SceneLoader::follower(GameScene::INTRO), GameScene::MENU);
+  EXPECT_EQ(SceneLoader::follower(GameScene::MENU), GameScene::NONE);
+  EXPECT_EQ(SceneLoader::follower(GameScene::GAME), GameScene::NONE);
+  engine::TextureCache::trim();
+  RigFiles::clear();
+  const std::string sky = assets->image_files("background", "DaySky").at(0);
+  const std::string moose = std::string(CharacterRig::PLAYER_DIR) + "Moose/anims.json";
+
+  const size_t parses = RigFiles::parse_count();
+  loader->open_first_scene(GameScene::INTRO);
+  EXPECT_FALSE(engine::TextureCache::prefetched(sky)) << "the intro's first frame goes first";
+  EXPECT_FALSE(RigFiles::known(moose));
+  run(1.0 / 60);
+  EXPECT_TRUE(engine::TextureCache::prefetched(sky)) << "the menu's sky is decoded during the intro";
+  EXPECT_TRUE(RigFiles::known(moose)) << "and every animal's clips are parsed";
+
+  // The change to the menu finds it under way and starts nothing twice.
+  loader->load_scene(GameScene::MENU);
+  EXPECT_TRUE(engine::TextureCache::prefetched(sky));
+  run(0.6);
+  ASSERT_EQ(loader->current_scene()->name(), "FakeMenu");
+  RigFiles::clear();  // waits for the worker
+  const size_t files = RigFiles::files_of(SceneLoader::animals_of(GameScene::MENU), CharacterRig::PLAYER_DIR).size();
+  EXPECT_EQ(files, 2 * PLAYER_TYPES.size());
+  EXPECT_EQ(RigFiles::parse_count() - parses, files);
+  engine::TextureCache::trim();
 }

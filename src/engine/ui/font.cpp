@@ -90,7 +90,7 @@ double Font::layout(std::u32string_view line, int size, double x, std::vector<Pl
   for (char32_t cp : line) {
     if (previous) x += _face->kerning(previous, cp, size);
     if (out) out->push_back({cp, x});
-    x += _face->glyph(cp, size).advance + _spacing;
+    x += _face->advance(cp, size) + _spacing;
     previous = cp;
   }
   return x;

@@ -116,6 +116,23 @@ const Glyph& FontFace::glyph(char32_t cp, int size, int outline) {
   return it->second;
 }
 
+double FontFace::advance(char32_t cp, int size) {
+  auto key = std::make_pair(cp, size);
+  if (auto it = _advances.find(key); it != _advances.end()) return it->second;
+  // A glyph rasterised already knows it; otherwise the outline is loaded (and hinted, as for
+  // rasterising) without making an image of it.
+  double a = 0.0;
+  if (auto g = _glyphs.find(std::make_tuple(cp, size, 0)); g != _glyphs.end()) {
+    a = g->second.advance;
+  } else {
+    FT_Face face = _impl->face;
+    if (_set_size(size) && FT_Load_Glyph(face, FT_Get_Char_Index(face, cp), LOAD_FLAGS) == 0)
+      a = face->glyph->advance.x / 64.0;
+  }
+  _advances.emplace(key, a);
+  return a;
+}
+
 Glyph FontFace::_rasterise(char32_t cp, int size, int outline) {
   Glyph g;
   FT_Face face = _impl->face;

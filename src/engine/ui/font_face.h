@@ -47,6 +47,11 @@ class FontFace {
   /// The glyph of a code point at a pixel size; `outline` > 0 gives the glyph's outline of
   /// that width (a stroke of half that width centred on the glyph's edge), 0 the glyph itself.
   const Glyph& glyph(char32_t cp, int size, int outline = 0);
+  /// The horizontal advance of a code point at a pixel size, in pixels (the same as its glyph's),
+  /// worked out from the outline alone: laying out text rasterises nothing.
+  double advance(char32_t cp, int size);
+  /// How many glyph images (of any size and outline) have been rasterised so far.
+  size_t rasterised_count() const { return _glyphs.size(); }
   /// The kerning between two code points at a pixel size, in pixels.
   double kerning(char32_t left, char32_t right, int size);
   /// Whether the file has a glyph for the code point.
@@ -65,6 +70,7 @@ class FontFace {
   std::unique_ptr<Impl> _impl;
   GlyphAtlas _atlas;
   std::map<std::tuple<char32_t, int, int>, Glyph> _glyphs;
+  std::map<std::pair<char32_t, int>, double> _advances;  // by code point and size
   std::map<int, std::pair<int, int>> _metrics;  // size: ascent, descent
   int _current_size = 0;
 };

@@ -42,12 +42,7 @@ void Label::set_font_size(int px) {
   _relayout();
 }
 
-void Label::set_outline_size(int px) {
-  _outline = px;
-  if (_font) {
-    for (const TextLine& l : _lines) _font->prepare(l.glyphs, _font_size, _outline);
-  }
-}
+void Label::set_outline_size(int px) { _outline = px; }
 
 void Label::set_autowrap(bool on) {
   if (on == _wrap) return;
@@ -104,7 +99,6 @@ void Label::_relayout() {
       if (lf == std::u32string::npos) break;
       from = lf + 1;
     }
-    for (const TextLine& l : _lines) _font->prepare(l.glyphs, _font_size, _outline);
   }
   double w = 0.0;
   for (const TextLine& l : _lines) w = std::max(w, l.width);

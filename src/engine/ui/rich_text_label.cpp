@@ -91,12 +91,7 @@ void RichTextLabel::set_font_size(int px) {
   _relayout();
 }
 
-void RichTextLabel::set_outline_size(int px) {
-  _outline = px;
-  if (!_font) return;
-  for (const Line& l : _lines)
-    for (const Piece& p : l.pieces) _font->prepare(p.glyphs, p.size, _outline);
-}
+void RichTextLabel::set_outline_size(int px) { _outline = px; }
 
 void RichTextLabel::_relayout() {
   _runs = parse(_text, _font_size);
@@ -112,7 +107,6 @@ void RichTextLabel::_relayout() {
         if (to > from) {
           Piece piece{{}, run.size};
           x = _font->layout(std::u32string_view(run.text).substr(from, to - from), run.size, x, &piece.glyphs);
-          _font->prepare(piece.glyphs, run.size, _outline);
           line.pieces.push_back(std::move(piece));
           line.width = x;
           line.ascent = std::max(line.ascent, _font->ascent(run.size));
