@@ -22,6 +22,9 @@ constexpr double NAME_SIDE_GAP = 4.0;  // between the name and the panel's side
 constexpr int NAME_Z = 100;
 // The frame lies over any part of the figure, whatever draw order the figure's parts use.
 constexpr int FRAME_Z = 50;
+// The figure lies over the panel's own background: the parts behind its body have draw orders
+// down to -4, which would put them under the tinted glass of the panel, faded.
+constexpr int FIGURE_Z = 10;
 constexpr double RIG_SCALE = 0.1;
 constexpr double RIG_DOWN = 0.45;
 
@@ -99,6 +102,7 @@ engine::Node2D* UI::put_card_figure(engine::Control* card, std::unique_ptr<engin
   double s = card_rig_scale(card);
   figure->set_scale({s, s});
   figure->set_position(card_rig_position(card));
+  figure->set_z_index(FIGURE_Z);
   return bg->add(std::move(figure));
 }
 

@@ -150,6 +150,8 @@ TEST_F(UiCard, TheFigureStandsInThePanelAndIsClippedByIt) {
   EXPECT_EQ(figure->position(), UI::card_rig_position(card));
   ASSERT_TRUE(bg->clip_children().has_value());
   EXPECT_EQ(*bg->clip_children(), Rect2(Vec2(), bg->size()));
-  // The frame and name lie over the figure whatever order its own parts use.
-  EXPECT_GT(card->get_node_as<engine::Control>("Frame")->z_index(), 0);
+  // The frame and name lie over the figure whatever order its own parts use (-4 to 2), and all
+  // of its parts over the panel's tinted background (the tail is not seen through it).
+  EXPECT_GT(card->get_node_as<engine::Control>("Frame")->z_index(), figure->z_index() + 2);
+  EXPECT_GT(figure->z_index() - 4, bg->z_index());
 }
