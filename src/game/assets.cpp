@@ -57,12 +57,24 @@ const Json& Assets::prefab_root(const std::string& group, const std::string& nam
   return p.front();
 }
 
+namespace {
+// The card's frame is drawn over each card's figure, between the figures' parts in draw order:
+// in the figures' atlas, the cards of the player selection draw in one call.
+constexpr const char* CARD_FRAME_FOLDER = "menu";
+constexpr const char* CARD_FRAME = "PlayerFrame";
+}  // namespace
+
 std::vector<std::string> Assets::_packed_files() const {
   std::vector<std::string> out;
   const std::string top = std::string(IMAGE_DIR) + "player/";
   for (std::string& f : image_files("player"))
     if (f.find('/', top.size()) != std::string::npos) out.push_back(std::move(f));  // in an animal's folder
+  if (std::string frame = _find_file(CARD_FRAME_FOLDER, CARD_FRAME); !frame.empty()) out.push_back(std::move(frame));
   return out;
+}
+
+bool Assets::is_packed(const std::string& folder, const std::string& name) {
+  return is_packed_folder(folder) || (folder == CARD_FRAME_FOLDER && name == CARD_FRAME);
 }
 
 bool Assets::is_packed_folder(const std::string& folder) {
@@ -137,7 +149,7 @@ ImageRef Assets::image(const std::string& folder, const std::string& name) const
   ImageRef ref;
   // Every animal's parts come from one atlas: the parts of all figures on screen that share a
   // draw order then draw in one call (the parts of one figure lie in several draw orders).
-  if (is_packed_folder(folder) && !engine::TextureCache::contains(path)) engine::TextureCache::pack(_packed_files());
+  if (is_packed(folder, name) && !engine::TextureCache::contains(path)) engine::TextureCache::pack(_packed_files());
   ref.texture = engine::TextureCache::get(path);
   if (!ref.texture) return {};
   bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;

@@ -100,10 +100,13 @@ class Assets : public engine::Node {
   /// Whether the images of a folder load as part of the figures' atlas: an animal's own folder
   /// under "player/" (its parts). The first part asked for loads every animal's.
   static bool is_packed_folder(const std::string& folder);
+  /// Whether an image loads as part of the figures' atlas: the parts, and the player card's
+  /// frame (drawn over each card's figure).
+  static bool is_packed(const std::string& folder, const std::string& name);
 
  private:
   std::string _find_file(const std::string& folder, const std::string& name) const;
-  std::vector<std::string> _packed_files() const;  // every animal's parts
+  std::vector<std::string> _packed_files() const;  // every animal's parts, the card's frame
 
   Json _data;
 };

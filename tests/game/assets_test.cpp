@@ -109,15 +109,19 @@ TEST_F(AssetsTest, EveryAnimalsPartsComeFromOneAtlas) {
            {"player/Cat", true}, {"player/IceBear", true}, {"player", false}, {"player/", false},
            {"player/Cat/Old", false}, {"players/Cat", false}, {"menu", false}})
     EXPECT_EQ(Assets::is_packed_folder(folder), packed) << folder;
+  EXPECT_TRUE(Assets::is_packed("menu", "PlayerFrame")) << "drawn over each card's figure";
+  EXPECT_FALSE(Assets::is_packed("menu", "Star"));
 
   engine::TextureCache::trim();
   Assets a("tests/fixtures/assets/does_not_exist.json");
   auto head = a.image("player/Cat", "Head").texture;
   auto body = a.image("player/Moose", "Body").texture;
   auto portrait = a.image("player", "Cat").texture;  // the card's picture, not a part
-  ASSERT_TRUE(head && body && portrait);
+  auto frame = a.image("menu", "PlayerFrame").texture;
+  ASSERT_TRUE(head && body && portrait && frame);
   EXPECT_NE(head->atlas(), nullptr);
   EXPECT_EQ(head->atlas(), body->atlas());
+  EXPECT_EQ(frame->atlas(), head->atlas());
   EXPECT_EQ(portrait->atlas(), nullptr);
   EXPECT_TRUE(g_warnings.empty());
 }
