@@ -30,7 +30,7 @@ std::unique_ptr<Localization> make_localization() {
 // screen pixel on a display no taller than the camera's view: there half the raster is enough.
 void choose_texture_detail(const engine::Window& window) {
   int window_height = static_cast<int>(window.size().y);
-  int tallest = window.is_headless() ? window_height : engine::TextureCache::tallest_display_height(window_height);
+  int tallest = window.tallest_display_height(window_height);
   engine::TextureCache::set_detail(engine::TextureCache::detail_for(Assets::svg_import_scale(""), tallest));
 }
 }  // namespace

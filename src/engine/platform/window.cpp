@@ -336,6 +336,20 @@ Vec2 Window::drawable_size() const {
   return {static_cast<double>(w), static_cast<double>(h)};
 }
 
+int Window::tallest_display_height(int fallback) const {
+  if (_headless) return fallback;
+  int tallest = 0;
+  const int displays = SDL_GetNumVideoDisplays();
+  for (int d = 0; d < displays; ++d) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(d, &mode) == 0) tallest = std::max(tallest, mode.h);
+    const int modes = SDL_GetNumDisplayModes(d);
+    for (int m = 0; m < modes; ++m)
+      if (SDL_GetDisplayMode(d, m, &mode) == 0) tallest = std::max(tallest, mode.h);
+  }
+  return tallest > 0 ? tallest : fallback;
+}
+
 void Window::set_size(int width, int height) {
   _width = width;
   _height = height;

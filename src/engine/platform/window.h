@@ -66,6 +66,9 @@ class Window {
   virtual Vec2 position() const;
   /// The usable area (without task bars) of the screen that shows the window.
   virtual Rect2 usable_area() const;
+  /// The height of the tallest display mode of any display, or `fallback` when none is known
+  /// (also headless).
+  virtual int tallest_display_height(int fallback) const;
   /// Switches between full screen (non-exclusive) and a window.
   virtual void set_fullscreen(bool on);
   /// Whether the window covers the screen (exclusive or not).

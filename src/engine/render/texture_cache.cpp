@@ -2,8 +2,6 @@
 // the workers that decode files ahead of their use.
 #include "engine/render/texture_cache.h"
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -188,19 +186,6 @@ TextureDetail TextureCache::detail_for(double svg_import_scale, int tallest_disp
   bool half = svg_import_scale >= 2.0 && tallest_display_height > 0 &&
               tallest_display_height <= HALF_DETAIL_MAX_DISPLAY_HEIGHT;
   return half ? TextureDetail::HALF : TextureDetail::FULL;
-}
-
-int TextureCache::tallest_display_height(int fallback) {
-  int tallest = 0;
-  int displays = SDL_GetNumVideoDisplays();
-  for (int d = 0; d < displays; ++d) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(d, &mode) == 0) tallest = std::max(tallest, mode.h);
-    int modes = SDL_GetNumDisplayModes(d);
-    for (int m = 0; m < modes; ++m)
-      if (SDL_GetDisplayMode(d, m, &mode) == 0) tallest = std::max(tallest, mode.h);
-  }
-  return tallest > 0 ? tallest : fallback;
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& paths) {

@@ -43,8 +43,6 @@ class TextureCache {
   /// The detail to use: half when the rasters are imported at twice their size or more and no
   /// display is taller than HALF_DETAIL_MAX_DISPLAY_HEIGHT.
   static TextureDetail detail_for(double svg_import_scale, int tallest_display_height);
-  /// The height of the tallest display mode of any display, or `fallback` when none is known.
-  static int tallest_display_height(int fallback);
 
   /// Starts decoding these files on worker threads (those loaded or on their way already are
   /// left alone); `get` then takes the decoded pixels. Does nothing without threads (the web).
