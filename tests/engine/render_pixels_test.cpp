@@ -13,7 +13,6 @@
 #include <string>
 
 #include "engine/core/scene_tree.h"
-#include "engine/platform/window.h"
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/color_rect.h"
@@ -25,6 +24,7 @@
 #include "engine/render/screen_layer.h"
 #include "engine/render/screenshot_taker.h"
 #include "engine/render/sprite.h"
+#include "offscreen_gl.h"
 
 using namespace engine;
 
@@ -59,22 +59,11 @@ class HookNode : public DrawNode {
 };
 }  // namespace
 
-class RenderPixels : public testing::Test {
+class RenderPixels : public OffscreenGl<SIZE> {
  protected:
-  static void SetUpTestSuite() {
-    window = new Window;
-    Window::Options o;
-    o.headless = true;
-    o.width = SIZE;
-    o.height = SIZE;
-    window->open(o);
-  }
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(window->has_gl()) << "the offscreen window has no GL ES context";
+    OffscreenGl::SetUp();
+    if (HasFatalFailure()) return;
     renderer = std::make_unique<Renderer>();
     target = std::make_unique<RenderTarget>(SIZE, SIZE);
     ASSERT_TRUE(target->ok());
@@ -89,12 +78,10 @@ class RenderPixels : public testing::Test {
   }
   Image draw() { return draw(tree); }
 
-  static Window* window;
   std::unique_ptr<Renderer> renderer;
   std::unique_ptr<RenderTarget> target;
   SceneTree tree;
 };
-Window* RenderPixels::window = nullptr;
 
 TEST_F(RenderPixels, DrawOrderRelativeAbsoluteAndTreeOrder) {
   struct Case {

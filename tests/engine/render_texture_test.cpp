@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "engine/core/scene_tree.h"
-#include "engine/platform/window.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/render/texture_atlas.h"
 #include "engine/render/texture_cache.h"
+#include "offscreen_gl.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -40,22 +40,11 @@ bool same_pixels(const Image& a, const Image& b) {
 }
 }  // namespace
 
-class TextureOnGl : public testing::Test {
+class TextureOnGl : public OffscreenGl<SIZE> {
  protected:
-  static void SetUpTestSuite() {
-    window = new Window;
-    Window::Options o;
-    o.headless = true;
-    o.width = SIZE;
-    o.height = SIZE;
-    window->open(o);
-  }
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-  }
   void SetUp() override {
-    ASSERT_TRUE(window->has_gl()) << "the offscreen window has no GL ES context";
+    OffscreenGl::SetUp();
+    if (HasFatalFailure()) return;
     dir = fs::path(testing::TempDir()) / ("wimmel_tex_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     png = (dir / "Block.png").string();
@@ -78,11 +67,9 @@ class TextureOnGl : public testing::Test {
     return target.read().pixel_rgba8(SIZE / 2, SIZE / 2);
   }
 
-  static Window* window;
   fs::path dir;
   std::string png;
 };
-Window* TextureOnGl::window = nullptr;
 
 TEST_F(TextureOnGl, AFilesPixelsGoAfterTheUploadAndComeBackFromTheFile) {
   auto renderer = std::make_unique<Renderer>();
