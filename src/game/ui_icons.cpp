@@ -73,20 +73,6 @@ engine::Image prepare(const std::string& folder, const std::string& name, int he
   return resized_cache()[s.key] = pixels->resized_to_height(height);
 }
 
-// Image::multiply by table: each channel's 256 products worked out once (the same roundings), as
-// menus tint a dozen icons while they are built.
-void tint(engine::Image& img, engine::Color c) {
-  const double f[4] = {c.r, c.g, c.b, c.a};
-  uint8_t table[4][256];
-  for (int k = 0; k < 4; ++k)
-    for (int v = 0; v < 256; ++v)
-      table[k][v] = static_cast<uint8_t>(std::clamp(std::lround(v / 255.0 * f[k] * 255.0), 0L, 255L));
-  uint8_t* p = img.data();
-  size_t n = static_cast<size_t>(img.width()) * img.height() * 4;
-  for (size_t i = 0; i < n; i += 4)
-    for (int k = 0; k < 4; ++k) p[i + k] = table[k][p[i + k]];
-}
-
 std::shared_ptr<engine::Texture> finish(const std::string& key, engine::Image image) {
   auto tex = engine::Texture::create(std::move(image));  // with mip levels for smaller drawing
   icon_cache()[key] = tex;
@@ -142,7 +128,7 @@ std::shared_ptr<engine::Texture> UI::tinted(const std::string& folder, const std
   if (auto it = icon_cache().find(key); it != icon_cache().end()) return it->second;
   engine::Image img = prepare(folder, file, height);
   if (img.empty()) return nullptr;  // nothing cached: a later call tries again
-  if (!(c == WHITE)) tint(img, c);
+  if (!(c == WHITE)) img.multiply(c);
   return finish(key, std::move(img));
 }
 
@@ -153,8 +139,8 @@ std::shared_ptr<engine::Texture> UI::round_icon(const std::string& icon_name, in
   engine::Image plate = prepare(ROUND_FOLDER, icon_name + "Button", height);
   engine::Image mark = prepare(ROUND_FOLDER, icon_name + "Overlay", height);
   if (plate.empty() || mark.empty()) return scaled_icon(PLAIN_FOLDER, icon_name, height);
-  tint(plate, ICON_PLATE);
-  tint(mark, symbol);
+  plate.multiply(ICON_PLATE);
+  mark.multiply(symbol);
   plate.blend(mark, 0, 0);
   return finish(key, std::move(plate));
 }

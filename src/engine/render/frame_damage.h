@@ -37,18 +37,15 @@ class FrameDamage {
   /// A frame whose damage covers more than this share of the viewport is drawn directly.
   static constexpr double MAX_SHARE = 0.5;
 
+  /// A frame's quads batch by batch.
+  using Quads = LayerCache::Quads;
+
   /// Compares this frame's batches (fingerprints and the pixels they cover, in drawing order)
   /// with the last frame's. `key` stands for everything else that shows: the viewport size, the
   /// clear colour, the GL context; a new key damages everything.
   ///
   /// With `quads`, a batch that changed into one of the same state damages only its quads that
   /// changed (compared the same way), not its whole box.
-  struct Quads {
-    std::vector<uint64_t> states;        // each batch's state (texture, shader, clip)
-    std::vector<uint32_t> first, count;  // each batch's quads
-    std::vector<uint64_t> hashes;        // each quad's fingerprint, by the frame's quad index
-    std::vector<Box> boxes;              // and the pixels it covers
-  };
   Result update(const std::vector<uint64_t>& hashes, const std::vector<Box>& boxes, Vec2 viewport,
                 uint64_t key, const Quads* quads = nullptr);
   /// Forgets the last frame (the next one is drawn directly or in full).

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -221,9 +222,34 @@ Image Image::halved() const {
 }
 
 void Image::multiply(Color c) {
-  double f[4] = {c.r, c.g, c.b, c.a};
+  // Each channel's 256 products worked out once (menus tint a dozen icons while they are built).
+  const double f[4] = {c.r, c.g, c.b, c.a};
+  uint8_t table[4][256];
+  for (int k = 0; k < 4; ++k)
+    for (int v = 0; v < 256; ++v) table[k][v] = to_byte(v / 255.0 * f[k]);
   for (size_t i = 0; i < _pixels.size(); i += 4)
-    for (int k = 0; k < 4; ++k) _pixels[i + k] = to_byte(_pixels[i + k] / 255.0 * f[k]);
+    for (int k = 0; k < 4; ++k) _pixels[i + k] = table[k][_pixels[i + k]];
+}
+
+void Image::paste(const Image& src, int x, int y) {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(_width, x + src._width), y1 = std::min(_height, y + src._height);
+  if (x1 <= x0 || y1 <= y0) return;
+  const size_t row = static_cast<size_t>(x1 - x0) * 4;
+  for (int r = y0; r < y1; ++r)
+    std::memcpy(&_pixels[(static_cast<size_t>(r) * _width + x0) * 4],
+                &src._pixels[(static_cast<size_t>(r - y) * src._width + (x0 - x)) * 4], row);
+}
+
+Image Image::cropped(int x, int y, int width, int height) const {
+  Image out;
+  out._width = width;
+  out._height = height;
+  out._pixels.resize(static_cast<size_t>(width) * height * 4);
+  const size_t row = static_cast<size_t>(width) * 4;
+  for (int r = 0; r < height; ++r)
+    std::memcpy(&out._pixels[static_cast<size_t>(r) * row], &_pixels[(static_cast<size_t>(y + r) * _width + x) * 4], row);
+  return out;
 }
 
 void Image::blend(const Image& src, int x, int y) {
@@ -258,10 +284,12 @@ Rect2 Image::used_rect() const {
           static_cast<double>(y1 - y0 + 1)};
 }
 
-void Image::premultiply_alpha() {
-  for (size_t i = 0; i < _pixels.size(); i += 4) {
-    unsigned a = _pixels[i + 3];
-    for (int c = 0; c < 3; ++c) _pixels[i + c] = static_cast<uint8_t>((_pixels[i + c] * a + 127) / 255);
+void Image::premultiply_alpha() { premultiply_alpha(_pixels.data(), _pixels.size() / 4); }
+
+void Image::premultiply_alpha(uint8_t* rgba, size_t pixels) {
+  for (size_t i = 0; i < pixels; ++i, rgba += 4) {
+    const unsigned a = rgba[3];
+    for (int c = 0; c < 3; ++c) rgba[c] = static_cast<uint8_t>((rgba[c] * a + 127) / 255);
   }
 }
 

@@ -69,10 +69,16 @@ class Image {
   void multiply(Color c);
   /// Alpha-blends `src` over this image with its top-left corner at (x, y).
   void blend(const Image& src, int x = 0, int y = 0);
+  /// Copies `src` into this image with its top-left corner at (x, y), clipped to this image.
+  void paste(const Image& src, int x = 0, int y = 0);
+  /// A copy of the rectangle of `width` × `height` pixels at (x, y), which lies inside.
+  Image cropped(int x, int y, int width, int height) const;
   /// The smallest rectangle that holds every pixel with alpha above zero (empty when none).
   Rect2 used_rect() const;
   /// Multiplies the colour channels by alpha (for the GPU, which filters premultiplied colour).
   void premultiply_alpha();
+  /// The same for `pixels` RGBA pixels in memory.
+  static void premultiply_alpha(uint8_t* rgba, size_t pixels);
 
  private:
   int _width = 0;

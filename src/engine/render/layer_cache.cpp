@@ -106,11 +106,14 @@ void LayerCache::clear() {
   _last_runs.clear();
 }
 
+void LayerCache::_use_viewport(Vec2 viewport) {
+  if (viewport.x == _viewport.x && viewport.y == _viewport.y) return;
+  clear();  // what the copies hold is of another size
+  _viewport = viewport;
+}
+
 void LayerCache::reserve(Vec2 viewport) {
-  if (viewport.x != _viewport.x || viewport.y != _viewport.y) {  // what the copies hold is of another size
-    clear();
-    _viewport = viewport;
-  }
+  _use_viewport(viewport);
   for (Slot& s : _slots) s.copy.ensure(static_cast<int>(viewport.x), static_cast<int>(viewport.y));
 }
 
@@ -126,10 +129,12 @@ void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::
   _hashes.assign(batches.size(), 0);
   _boxes.assign(batches.size(), Box{});
   _fills.assign(batches.size(), 0.0);
-  _states.assign(batches.size(), 0);
+  _quads.states.assign(batches.size(), 0);
+  _quads.first.resize(batches.size());
+  _quads.count.resize(batches.size());
   const size_t quads = vertices.size() / 4;
-  _quad_hashes.assign(quads, 0);
-  _quad_boxes.assign(quads, Box{});
+  _quads.hashes.assign(quads, 0);
+  _quads.boxes.assign(quads, Box{});
   for (size_t i = 0; i < batches.size(); ++i) {
     const BatchInfo& b = batches[i];
     uint64_t h = mix(mix(mix(0x51ED2701u, b.texture), b.texture_serial),
@@ -144,7 +149,9 @@ void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::
       cx1 = std::min(cx1, static_cast<double>(c.x + c.w));
       cy1 = std::min(cy1, static_cast<double>(c.y + c.h));
     }
-    _states[i] = h;
+    _quads.states[i] = h;
+    _quads.first[i] = b.first_quad;
+    _quads.count[i] = b.quad_count;
     double weight = b.shader == standard ? 1.0 : CUSTOM_SHADER_WEIGHT;
     const Vertex* v = vertices.data() + static_cast<size_t>(b.first_quad) * 4;
     const size_t n = static_cast<size_t>(b.quad_count) * 4;
@@ -164,8 +171,8 @@ void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::
       _fills[i] += q.area() * weight;
       if (q.area() > 0) _boxes[i].add(q);
       const size_t index = b.first_quad + k / 4;
-      _quad_hashes[index] = qh;
-      _quad_boxes[index] = q;
+      _quads.hashes[index] = qh;
+      _quads.boxes[index] = q;
     }
     _hashes[i] = h;
   }
@@ -183,10 +190,7 @@ std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& bat
     if (!batches.empty()) steps.push_back({0, batches.size()});
     return steps;
   }
-  if (viewport.x != _viewport.x || viewport.y != _viewport.y) {
-    clear();
-    _viewport = viewport;
-  }
+  _use_viewport(viewport);
   const double vw = viewport.x, vh = viewport.y;
   const std::vector<uint64_t>& hashes = _hashes;
   const std::vector<Box>& boxes = _boxes;

@@ -52,6 +52,14 @@ class LayerCache {
     bool overlaps(const Box& b) const { return b.x0 < x1 && x0 < b.x1 && b.y0 < y1 && y0 < b.y1; }
   };
 
+  /// A frame's quads batch by batch, for telling what changed inside a batch that changed.
+  struct Quads {
+    std::vector<uint64_t> states;        // each batch's state (texture, shader, clip)
+    std::vector<uint32_t> first, count;  // each batch's quads
+    std::vector<uint64_t> hashes;        // each quad's fingerprint, by the frame's quad index
+    std::vector<Box> boxes;              // and the pixels it covers
+  };
+
   /// One piece of the frame: batches [first, last) drawn as they are, or shown from a copy.
   struct Step {
     size_t first = 0, last = 0;
@@ -87,11 +95,9 @@ class LayerCache {
   /// when copies are off).
   const std::vector<uint64_t>& batch_hashes() const { return _hashes; }
   const std::vector<Box>& batch_boxes() const { return _boxes; }
-  /// Each batch's fingerprint of its state alone (texture, shader, clip), and each quad's of its
-  /// vertices with the pixels it covers (by the frame's quad index).
-  const std::vector<uint64_t>& batch_states() const { return _states; }
-  const std::vector<uint64_t>& quad_hashes() const { return _quad_hashes; }
-  const std::vector<Box>& quad_boxes() const { return _quad_boxes; }
+  /// Each batch's fingerprint of its state alone (texture, shader, clip) and its quads, each
+  /// quad's fingerprint of its vertices with the pixels it covers.
+  const Quads& quads() const { return _quads; }
 
   /// The framebuffer and the texture of a copy (made on first use by `prepare_slot`).
   unsigned framebuffer(int slot) const { return _slots[slot].copy.fbo; }
@@ -118,6 +124,7 @@ class LayerCache {
     OffscreenCopy copy;
   };
   void _release(Slot& s);
+  void _use_viewport(Vec2 viewport);  // forgets every copy when the size changes
   void _fingerprint(const std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
                     const std::vector<ClipBox>& clips, Vec2 viewport);
 
@@ -128,9 +135,7 @@ class LayerCache {
   std::vector<uint64_t> _hashes;
   std::vector<Box> _boxes;
   std::vector<double> _fills;
-  std::vector<uint64_t> _states;
-  std::vector<uint64_t> _quad_hashes;
-  std::vector<Box> _quad_boxes;
+  Quads _quads;
   uint64_t _frame = 0;
   Vec2 _viewport;
   int _shown = 0, _drawn = 0;

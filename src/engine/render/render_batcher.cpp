@@ -118,16 +118,7 @@ void RenderBatcher::flush(Color clear) {
     uint64_t key = LayerCache::mix(LayerCache::mix(LayerCache::mix(clear_rgba, static_cast<uint64_t>(_viewport.x)),
                                    static_cast<uint64_t>(_viewport.y)),
                            GlContext::generation());
-    _quads.states = _layers.batch_states();
-    _quads.first.resize(_batches.size());
-    _quads.count.resize(_batches.size());
-    for (size_t i = 0; i < _batches.size(); ++i) {
-      _quads.first[i] = _batches[i].first_quad;
-      _quads.count[i] = _batches[i].quad_count;
-    }
-    _quads.hashes = _layers.quad_hashes();
-    _quads.boxes = _layers.quad_boxes();
-    damage = _damage.update(_layers.batch_hashes(), _layers.batch_boxes(), _viewport, key, &_quads);
+    damage = _damage.update(_layers.batch_hashes(), _layers.batch_boxes(), _viewport, key, &_layers.quads());
   } else {
     _damage.reset();
   }

@@ -97,7 +97,6 @@ class RenderBatcher {
   int _last_quads = 0;
   LayerCache _layers;
   FrameDamage _damage;
-  FrameDamage::Quads _quads;  // this frame's quads, for the damage
   OffscreenCopy _screen_copy;  // the screen as last drawn, when frames are drawn by damage
   FrameDamage::Mode _last_mode = FrameDamage::Mode::DIRECT;
   double _last_damage = 0.0;

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <deque>
 
 #include "engine/render/gl.h"
@@ -58,14 +57,8 @@ AlphaScan scan_alpha(const Image& img) {
 // ahead of use fits beside a frame, and a whole one needs no copy of the whole image.
 constexpr size_t PIECE_BYTES = 64 * 1024;
 
-// Multiplies the colour channels of `n` RGBA pixels by their alpha, rounded as
-// Image::premultiply_alpha does.
-void premultiply(uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i, p += 4) {
-    const unsigned a = p[3];
-    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>((p[c] * a + 127) / 255);
-  }
-}
+// The middle column of an image's pixels (kept for `centre_color` when the pixels go).
+Image middle_column(const Image& img) { return img.cropped(img.width() / 2, 0, img.width() > 0 ? 1 : 0, img.height()); }
 
 // One row of the next mip level from two premultiplied rows of `width` pixels above it: each
 // pixel the mean of the 2 × 2 block it covers, an odd last column left out (a 1-wide level
@@ -154,9 +147,7 @@ std::shared_ptr<Texture> Texture::region(std::shared_ptr<Texture> atlas, int x, 
   tex->_opaque = data.opaque ? 1 : 0;
   tex->_used = data.used;
   tex->_used_known = 1;
-  tex->_centre_column = Image(1, tex->_pixel_height);
-  for (int row = 0; row < tex->_pixel_height; ++row)
-    tex->_centre_column.set_pixel(0, row, data.pixels.pixel(tex->_pixel_width / 2, row));
+  tex->_centre_column = middle_column(data.pixels);
   const double aw = std::max(1, atlas->pixel_width()), ah = std::max(1, atlas->pixel_height());
   tex->_uv = {x / aw, y / ah, tex->_pixel_width / aw, tex->_pixel_height / ah};
   tex->_atlas_x = x;
@@ -224,37 +215,23 @@ Color Texture::centre_color(double y) const {
 }
 
 void Texture::update(int x, int y, const Image& patch) {
+  // The patch's part that lies within the pixels.
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(_pixel_width, x + patch.width()), y1 = std::min(_pixel_height, y + patch.height());
+  if (x1 <= x0 || y1 <= y0) return;
   if (_atlas) {  // into the atlas, within this rectangle
-    const int x0 = std::max(0, x), y0 = std::max(0, y);
-    const int x1 = std::min(_pixel_width, x + patch.width()), y1 = std::min(_pixel_height, y + patch.height());
-    if (x1 <= x0 || y1 <= y0) return;
-    Image inside(x1 - x0, y1 - y0);
-    for (int r = y0; r < y1; ++r)
-      std::memcpy(inside.data() + static_cast<size_t>(r - y0) * inside.width() * 4,
-                  patch.data() + (static_cast<size_t>(r - y) * patch.width() + (x0 - x)) * 4,
-                  static_cast<size_t>(inside.width()) * 4);
-    _atlas->update(_atlas_x + x0, _atlas_y + y0, inside);
+    _atlas->update(_atlas_x + x0, _atlas_y + y0, patch.cropped(x0 - x, y0 - y, x1 - x0, y1 - y0));
     _opaque = -1;
     return;
   }
   if (_pending) _send(SIZE_MAX);  // the rest of the upload would overwrite the patch
   if (!_image) _image = std::make_shared<Image>(_read_again());
   if (_image.use_count() > 1) _image = std::make_shared<Image>(*_image);  // someone else holds these
-  const int w = _pixel_width, h = _pixel_height;
-  const int x0 = std::max(0, x), y0 = std::max(0, y);
-  const int x1 = std::min(w, x + patch.width()), y1 = std::min(h, y + patch.height());
-  if (x1 <= x0 || y1 <= y0) return;
-  const size_t row = static_cast<size_t>(x1 - x0) * 4;
-  for (int r = y0; r < y1; ++r)
-    std::memcpy(_image->data() + (static_cast<size_t>(r) * w + x0) * 4,
-                patch.data() + (static_cast<size_t>(r - y) * patch.width() + (x0 - x)) * 4, row);
+  _image->paste(patch, x, y);
   _opaque = -1;
-  if (w == _width && h == _height) _used_known = 0;  // worked out again from the pixels held
+  if (_pixel_width == _width && _pixel_height == _height) _used_known = 0;  // worked out again from the pixels held
   if (!_id || _generation != GlContext::generation()) return;  // the next upload takes it all
-  Image region(x1 - x0, y1 - y0);
-  for (int r = y0; r < y1; ++r)
-    std::memcpy(region.data() + static_cast<size_t>(r - y0) * row,
-                _image->data() + (static_cast<size_t>(r) * w + x0) * 4, row);
+  Image region = _image->cropped(x0, y0, x1 - x0, y1 - y0);
   if (!_options.premultiplied) region.premultiply_alpha();
   glBindTexture(GL_TEXTURE_2D, _id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -313,7 +290,7 @@ bool Texture::_send(size_t bytes) {
     const uint8_t* pixels = first;
     if (up.straight) {
       up.piece.assign(first, first + static_cast<size_t>(rows) * stride);
-      premultiply(up.piece.data(), static_cast<size_t>(rows) * w);
+      Image::premultiply_alpha(up.piece.data(), static_cast<size_t>(rows) * w);
       pixels = up.piece.data();
     }
     glTexSubImage2D(GL_TEXTURE_2D, up.level, 0, up.row, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -345,8 +322,7 @@ void Texture::_finish_upload() {
   _serial = ++g_uploads;
   if ((_file.empty() && !_remake) || !_image) return;
   // A file's pixels go now (or those made again); the middle column stays for `centre_color`.
-  _centre_column = Image(1, _pixel_height);
-  for (int y = 0; y < _pixel_height; ++y) _centre_column.set_pixel(0, y, _image->pixel(_pixel_width / 2, y));
+  _centre_column = middle_column(*_image);
   _image.reset();
 }
 

@@ -3,7 +3,6 @@
 #include "engine/render/texture_atlas.h"
 
 #include <algorithm>
-#include <cstring>
 #include <numeric>
 #include <string>
 
@@ -30,14 +29,6 @@ int shelve(const std::vector<std::pair<int, int>>& sizes, const std::vector<size
     shelf = std::max(shelf, h);
   }
   return y + shelf + gap;
-}
-
-// Copies `src` into `dst` with its top-left corner at (x, y); it lies within.
-void put(Image& dst, const Image& src, int x, int y) {
-  const size_t row = static_cast<size_t>(src.width()) * 4;
-  for (int r = 0; r < src.height(); ++r)
-    std::memcpy(dst.data() + (static_cast<size_t>(y + r) * dst.width() + x) * 4,
-                src.data() + static_cast<size_t>(r) * row, row);
 }
 }  // namespace
 
@@ -78,7 +69,7 @@ std::vector<std::shared_ptr<Texture>> pack_into_atlas(const std::vector<TextureD
   };
   std::vector<Source> sources;
   for (size_t i = 0; i < files.size(); ++i) {
-    put(pixels, files[i].pixels, layout.at[i].first, layout.at[i].second);
+    pixels.paste(files[i].pixels, layout.at[i].first, layout.at[i].second);
     sources.push_back({files[i].file, files[i].reduction, layout.at[i].first, layout.at[i].second,
                        files[i].pixels.width(), files[i].pixels.height()});
   }
@@ -87,7 +78,7 @@ std::vector<std::shared_ptr<Texture>> pack_into_atlas(const std::vector<TextureD
     Image again(w, h);
     for (const Source& s : sources) {
       TextureData d = TextureData::read(s.file, s.reduction);
-      if (d.pixels.width() == s.w && d.pixels.height() == s.h) put(again, d.pixels, s.x, s.y);
+      if (d.pixels.width() == s.w && d.pixels.height() == s.h) again.paste(d.pixels, s.x, s.y);
     }
     return again;
   };
