@@ -135,3 +135,57 @@ TEST(FrameDamage, ABatchWithManyQuadsChangedDamagesTheirBoxWhole) {
   ASSERT_EQ(r.mode, Mode::RECTS);
   EXPECT_TRUE(covered(r.rects, {10, 10, 51, 11}));
 }
+
+TEST(FrameDamage, ManyQuadsChangedInPlaceDamageEachFigureButScatteredOnesTheirBox) {
+  // One batch of parts, in order, each changing in its place from one frame to the next (every
+  // figure breathing), or of sparks far apart from each other.
+  constexpr Vec2 WIDE{1000, 200};
+  auto batch = [](const std::vector<Box>& parts, uint64_t frame) {
+    FrameDamage::Quads q;
+    q.states = {10, 11};
+    q.first = {0, 1};
+    q.count = {1, static_cast<uint32_t>(parts.size())};
+    q.hashes = {100};
+    q.boxes = {{0, 0, 1000, 200}};
+    for (size_t i = 0; i < parts.size(); ++i) {
+      q.hashes.push_back(1000 + i * 10 + frame);
+      q.boxes.push_back(parts[i]);
+    }
+    return q;
+  };
+  auto update = [&](FrameDamage& d, const FrameDamage::Quads& q) {
+    Box all;
+    for (size_t i = 1; i < q.boxes.size(); ++i) all.add(q.boxes[i]);
+    return d.update({1, q.hashes[1]}, {q.boxes[0], all}, WIDE, 7, &q);
+  };
+  auto figures = [](double dy) {
+    std::vector<Box> parts;
+    for (double x : {20.0, 270.0, 520.0, 770.0})
+      for (int p = 0; p < 10; ++p) parts.push_back({x + p * 4, 100 + dy, x + p * 4 + 20, 130 + dy});
+    return parts;
+  };
+  auto sparks = [](double dx) {
+    std::vector<Box> parts;
+    for (int i = 0; i < 48; ++i) parts.push_back({i * 20.0 + dx, 50, i * 20.0 + dx + 2, 52});
+    return parts;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Box> (*parts)(double);
+    std::vector<Box> damaged;  // each inside one rectangle
+    std::vector<Box> kept;     // none inside one
+  };
+  const std::vector<Case> cases = {
+      {"figures breathing", figures, {{20, 100, 76, 131}, {770, 100, 826, 131}}, {{100, 100, 250, 130}}},
+      {"scattered sparks", sparks, {{0, 50, 943, 52}}, {}},
+  };
+  for (const Case& c : cases) {
+    FrameDamage d;
+    update(d, batch(c.parts(0), 0));
+    update(d, batch(c.parts(0), 0));
+    FrameDamage::Result r = update(d, batch(c.parts(1), 1));
+    ASSERT_EQ(r.mode, Mode::RECTS) << c.what;
+    for (const Box& b : c.damaged) EXPECT_TRUE(covered(r.rects, b)) << c.what;
+    for (const Box& b : c.kept) EXPECT_FALSE(covered(r.rects, b)) << c.what;
+  }
+}

@@ -24,6 +24,12 @@ Box united(const Box& a, const Box& b) {
 // The pixels a union adds to the two boxes' own (negative when they overlap).
 double growth(const Box& a, const Box& b) { return united(a, b).area() - a.area() - b.area(); }
 
+// Whether two boxes overlap or lie at most a few pixels apart (the parts of one figure).
+bool near(const Box& a, const Box& b) {
+  constexpr double GAP = 16.0;
+  return a.x0 <= b.x1 + GAP && b.x0 <= a.x1 + GAP && a.y0 <= b.y1 + GAP && b.y0 <= a.y1 + GAP;
+}
+
 // Marks in `old_kept` and `new_kept` the batches that both frames have in the same order.
 void common_batches(const uint64_t* a, size_t a_size, const uint64_t* b, size_t b_size,
                     std::vector<bool>& old_kept, std::vector<bool>& new_kept) {
@@ -61,15 +67,21 @@ void FrameDamage::_damage_quads(size_t old_batch, size_t new_batch, const Quads&
   const uint64_t* a = _quads.hashes.data() + of;
   const uint64_t* b = now.hashes.data() + nf;
   // The quads both have at the start and at the end stay; a short middle is compared quad by
-  // quad, a long one (a cloud of sparks, all moving) damages its box whole: comparing it would
-  // cost more than drawing it, and so would hundreds of little boxes.
+  // quad.
   uint32_t lo = 0, ea = oc, eb = nc;
   while (lo < oc && lo < nc && a[lo] == b[lo]) ++lo;
   while (ea > lo && eb > lo && a[ea - 1] == b[eb - 1]) --ea, --eb;
   if (ea - lo > MAX_QUADS_COMPARED || eb - lo > MAX_QUADS_COMPARED) {
+    const Box* old_boxes = _quads.boxes.data() + of;
+    const Box* new_boxes = now.boxes.data() + nf;
+    // A long middle of as many quads as before (every figure breathing) is compared place by
+    // place; its quads come figure by figure, so neighbours that overlap fold into one box.
+    if (ea - lo == eb - lo && _damage_in_place(a, b, old_boxes, new_boxes, lo, ea, damaged)) return;
+    // A cloud of sparks, all moving, damages its box whole: hundreds of little boxes would cost
+    // more than drawing it.
     Box all;
-    for (uint32_t k = lo; k < ea; ++k) all.add(_quads.boxes[of + k]);
-    for (uint32_t k = lo; k < eb; ++k) all.add(now.boxes[nf + k]);
+    for (uint32_t k = lo; k < ea; ++k) all.add(old_boxes[k]);
+    for (uint32_t k = lo; k < eb; ++k) all.add(new_boxes[k]);
     if (!all.empty()) damaged.push_back(all);
     return;
   }
@@ -79,6 +91,31 @@ void FrameDamage::_damage_quads(size_t old_batch, size_t new_batch, const Quads&
     if (!old_kept[k - lo]) damaged.push_back(_quads.boxes[of + k]);
   for (uint32_t k = lo; k < eb; ++k)
     if (!new_kept[k - lo]) damaged.push_back(now.boxes[nf + k]);
+}
+
+bool FrameDamage::_damage_in_place(const uint64_t* a, const uint64_t* b, const Box* old_boxes, const Box* new_boxes,
+                                   uint32_t from, uint32_t to, std::vector<Box>& damaged) {
+  const size_t start = damaged.size();
+  Box run;
+  auto add = [&](const Box& box) {
+    if (box.empty()) return true;
+    if (run.empty() || near(run, box)) {
+      run.add(box);
+      return true;
+    }
+    damaged.push_back(run);
+    run = box;
+    return damaged.size() - start < MAX_QUADS_COMPARED;
+  };
+  for (uint32_t k = from; k < to; ++k) {
+    if (a[k] == b[k]) continue;
+    if (!add(old_boxes[k]) || !add(new_boxes[k])) {
+      damaged.resize(start);
+      return false;
+    }
+  }
+  if (!run.empty()) damaged.push_back(run);
+  return true;
 }
 
 void FrameDamage::reset() {

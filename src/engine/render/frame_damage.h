@@ -58,6 +58,10 @@ class FrameDamage {
 
  private:
   void _damage_quads(size_t old_batch, size_t new_batch, const Quads& now, std::vector<Box>& damaged);
+  // Damages the quads in [from, to) that differ from the quad in the same place the frame
+  // before, folded into few boxes; false (and nothing added) when they spread into too many.
+  static bool _damage_in_place(const uint64_t* a, const uint64_t* b, const Box* old_boxes, const Box* new_boxes,
+                               uint32_t from, uint32_t to, std::vector<Box>& damaged);
 
   std::vector<uint64_t> _hashes;
   std::vector<Box> _boxes;

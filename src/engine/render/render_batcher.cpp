@@ -101,6 +101,8 @@ void RenderBatcher::flush(Color clear) {
   _last_mode = FrameDamage::Mode::DIRECT;
   _last_damage = 0.0;
   if (_vertices.empty()) {
+    set_clear_color(clear);
+    glClear(GL_COLOR_BUFFER_BIT);
     _damage.reset();
     return;
   }
@@ -153,7 +155,9 @@ void RenderBatcher::flush(Color clear) {
 
   Bound bound;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
-  if (damage.mode == FrameDamage::Mode::FULL) {
+  // Only a frame drawn by damage leaves pixels as they were (a full-screen clear is 3.5 MB of
+  // writes for a software driver).
+  if (damage.mode != FrameDamage::Mode::RECTS) {
     set_clear_color(clear);
     glClear(GL_COLOR_BUFFER_BIT);
   }
@@ -194,18 +198,33 @@ void RenderBatcher::flush(Color clear) {
       _show_copy(st, copy_quad++, bound, rect);
     }
   }
-  if (target != screen) {
-    // The screen shows the copy whole; nothing under it needs blending in.
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(screen));
-    LayerCache::Step whole;
-    whole.opaque = true;
-    whole.x1 = static_cast<int>(_viewport.x);
-    whole.y1 = static_cast<int>(_viewport.y);
-    _show_texture(_screen_copy.tex, whole, screen_quad, bound, nullptr);
-  }
+  if (target != screen) _show_screen_copy(static_cast<GLuint>(screen), screen_quad, bound);
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   _vertices.resize(static_cast<size_t>(copies_from) * 4);
+}
+
+void RenderBatcher::_show_screen_copy(unsigned screen, uint32_t quad, Bound& bound) {
+  glBindFramebuffer(GL_FRAMEBUFFER, screen);
+  _scissor(bound, nullptr);
+  // A blit copies rows, where a textured quad costs a software driver a shader run per pixel.
+  // The copy is drawn to the end by then, so waiting for it holds nothing up. A multisampled
+  // screen takes the quad.
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+  if (samples == 0) {
+    const int w = static_cast<int>(_viewport.x), h = static_cast<int>(_viewport.y);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen_copy.fbo);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen);
+    ++_last_calls;
+    return;
+  }
+  LayerCache::Step whole;  // nothing under it needs blending in
+  whole.opaque = true;
+  whole.x1 = static_cast<int>(_viewport.x);
+  whole.y1 = static_cast<int>(_viewport.y);
+  _show_texture(_screen_copy.tex, whole, quad, bound, nullptr);
 }
 
 void RenderBatcher::_scissor(Bound& bound, const LayerCache::Box* box) {

@@ -81,6 +81,8 @@ class RenderBatcher {
   void _show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound, const LayerCache::Box* within);
   void _show_texture(unsigned tex, const LayerCache::Step& step, uint32_t quad, Bound& bound,
                      const LayerCache::Box* within);
+  // Shows the screen's copy whole on `screen` (bound on return).
+  void _show_screen_copy(unsigned screen, uint32_t quad, Bound& bound);
   void _scissor(Bound& bound, const LayerCache::Box* box);
 
   Vec2 _viewport;

@@ -207,9 +207,6 @@ void Renderer::submit() {
   glViewport(0, 0, static_cast<int>(viewport.x), static_cast<int>(viewport.y));
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
-  glClearColor(static_cast<float>(_clear.r), static_cast<float>(_clear.g), static_cast<float>(_clear.b),
-               static_cast<float>(_clear.a));
-  glClear(GL_COLOR_BUFFER_BIT);
   // Every colour on the GPU is premultiplied by its alpha.
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
