@@ -263,8 +263,14 @@ TEST_F(RenderPixels, StillRunsAreShownFromCopiesAndLookTheSame) {
 }
 
 // Frames drawn again only where they changed look like frames drawn whole, through moves,
-// swaps of draw order, things that go and come back, tints and a new clear colour.
-TEST_F(RenderPixels, FramesDrawnWhereTheyChangedLookLikeFramesDrawnWhole) {
+// swaps of draw order, things that go and come back, tints and a new clear colour: drawn into
+// the screen's copy, or straight into a screen that keeps its pixels.
+class RenderDamagePixels : public RenderPixels, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(ScreenCopiedOrKept, RenderDamagePixels, ::testing::Values(false, true));
+
+TEST_P(RenderDamagePixels, FramesDrawnWhereTheyChangedLookLikeFramesDrawnWhole) {
+  renderer->set_screen_kept(GetParam());
   tree.root()->add(rect(Color(0.2, 0.3, 0.4), {0, 0, SIZE, SIZE}, 0));
   auto square = [&](Color c, Vec2 at, int z) {
     auto s = std::make_unique<Sprite>();

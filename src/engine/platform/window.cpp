@@ -10,6 +10,7 @@
 #include <SDL2/SDL_syswm.h>
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include "engine/render/gl.h"
 #endif
@@ -100,7 +101,59 @@ bool Window::_make_context(bool vsync) {
   if (!_gl) return false;
   SDL_GL_MakeCurrent(_gl_window, _gl);
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+  if (!_headless) _start_copying_rects();
   return true;
+}
+
+#if defined(WIMMEL_HAVE_X11) && defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+bool has_word(const char* list, const char* word) {
+  const size_t n = std::strlen(word);
+  for (const char* p = list; (p = std::strstr(p, word)) != nullptr; p += n)
+    if ((p == list || p[-1] == ' ') && (p[n] == ' ' || p[n] == '\0')) return true;
+  return false;
+}
+}  // namespace
+
+// A software driver swaps by writing the whole back buffer into the window (3.5 MB at 1280 x
+// 720, every frame), and the frame in the back buffer is then gone by the rules of GL. Copying
+// rectangles out of it instead (GLX_MESA_copy_sub_buffer) leaves the back buffer as it is, so
+// each frame is drawn and shown only where it changed. A graphics card swaps for next to
+// nothing, in step with the display: it keeps swapping.
+void Window::_start_copying_rects() {
+  _copy_rect = nullptr;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer || (!std::strstr(renderer, "llvmpipe") && !std::strstr(renderer, "softpipe"))) return;
+  // GLX only if SDL loaded it (it may draw through EGL instead), and straight from its library:
+  // asked through SDL, an EGL driver hands out a stub for any name that starts with "gl".
+  void* glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+  if (!glx) return;
+  using CurrentDisplay = Display* (*)();
+  using CurrentDrawable = unsigned long (*)();
+  using QueryExtensions = const char* (*)(Display*, int);
+  using ProcAddress = void* (*)(const unsigned char*);
+  auto display_of = reinterpret_cast<CurrentDisplay>(dlsym(glx, "glXGetCurrentDisplay"));
+  auto drawable_of = reinterpret_cast<CurrentDrawable>(dlsym(glx, "glXGetCurrentDrawable"));
+  auto extensions = reinterpret_cast<QueryExtensions>(dlsym(glx, "glXQueryExtensionsString"));
+  auto proc = reinterpret_cast<ProcAddress>(dlsym(glx, "glXGetProcAddressARB"));
+  Display* display = display_of ? display_of() : nullptr;
+  const unsigned long drawable = drawable_of ? drawable_of() : 0;
+  const char* list = display && drawable && extensions ? extensions(display, DefaultScreen(display)) : nullptr;
+  if (list && proc && has_word(list, "GLX_MESA_copy_sub_buffer")) {
+    _copy_rect = reinterpret_cast<CopyRect>(proc(reinterpret_cast<const unsigned char*>("glXCopySubBufferMESA")));
+    _x_display = display;
+    _x_drawable = drawable;
+    _show_whole = true;
+  }
+  dlclose(glx);  // only drops the reference taken above: SDL keeps the library loaded
+}
+#else
+void Window::_start_copying_rects() {}
+#endif
+
+void Window::set_swap_region(std::vector<PixelRect> rects) {
+  _swap_region = std::move(rects);
+  _region_set = true;
 }
 
 unsigned long Window::visual_pixel(const Color& c, unsigned long red_mask, unsigned long green_mask,
@@ -248,6 +301,10 @@ bool Window::poll_events(std::vector<InputEvent>& out) {
         // The close button. SDL turns it into SDL_QUIT only for a program's last window, and a
         // window put up before GL has a second handle (see _open_coloured).
         if (e.window.event == SDL_WINDOWEVENT_CLOSE && e.window.windowID == SDL_GetWindowID(_window)) keep = false;
+        // What the X server painted over (or a new size) is shown again whole.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+          _show_whole = true;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: out.push_back(key_event(e.key)); break;
@@ -319,7 +376,22 @@ bool Window::poll_events(std::vector<InputEvent>& out) {
 }
 
 void Window::swap() {
-  if (_gl_window && _gl) SDL_GL_SwapWindow(_gl_window);
+  if (!_gl_window || !_gl) return;
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_gl_window, &w, &h);
+  const bool whole = !_copy_rect || !_region_set || _show_whole;
+  if (whole) _last_shown.assign(1, PixelRect{0, 0, w, h});
+  else _last_shown.swap(_swap_region);
+  _swap_region.clear();
+  _region_set = false;
+  _show_whole = false;
+  if (!_copy_rect) {
+    SDL_GL_SwapWindow(_gl_window);
+    return;
+  }
+  // GL counts rows from the bottom.
+  for (const PixelRect& r : _last_shown)
+    if (r.w > 0 && r.h > 0) _copy_rect(_x_display, _x_drawable, r.x, h - r.y - r.h, r.w, r.h);
 }
 
 Vec2 Window::size() const {

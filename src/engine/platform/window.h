@@ -54,6 +54,22 @@ class Window {
   /// Shows the drawn frame.
   void swap();
 
+  /// A rectangle of the drawing surface in physical pixels, from its top-left corner.
+  struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  /// Whether the back buffer keeps its pixels from one frame to the next. It does offscreen
+  /// (headless, a pixel buffer that swaps as a no-op) and where frames are shown by copying
+  /// rectangles out of it (a software GL driver on X11): then a frame needs drawing, and
+  /// showing, only where it changed.
+  bool keeps_back_buffer() const { return _copy_rect != nullptr || (_headless && _gl != nullptr); }
+  /// What changed in the frame about to be shown: the next swap() shows only these rectangles
+  /// where the back buffer is kept. Without a call it shows the whole frame, and so it does
+  /// after the window was uncovered or resized.
+  void set_swap_region(std::vector<PixelRect> rects);
+  /// The rectangles the last swap() showed (all of the surface when it showed it whole).
+  const std::vector<PixelRect>& last_swap_region() const { return _last_shown; }
+
   /// Size in window pixels (the logical size; the size used when no window exists).
   virtual Vec2 size() const;
   /// Size of the drawing surface in physical pixels.
@@ -86,6 +102,8 @@ class Window {
   bool _open_coloured(const Options& options, unsigned int flags);
   /// Makes the GL context for `_gl_window` and makes it current.
   bool _make_context(bool vsync);
+  /// Shows frames by copying rectangles from the back buffer where that is the cheaper way.
+  void _start_copying_rects();
   void _start_gamepads(const std::vector<std::string>& mapping_files);
   void _open_gamepad(int index);
 
@@ -98,6 +116,16 @@ class Window {
   bool _headless = false;
   bool _sdl_started = false;
   int _width = 1280, _height = 720;
+  // Copying rectangles of the back buffer to the window (GLX_MESA_copy_sub_buffer), with the
+  // X display and drawable it takes; null where frames are swapped.
+  using CopyRect = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
+  CopyRect _copy_rect = nullptr;
+  void* _x_display = nullptr;
+  unsigned long _x_drawable = 0;
+  std::vector<PixelRect> _swap_region;
+  bool _region_set = false;
+  bool _show_whole = true;  // the window was uncovered or resized since the last swap
+  std::vector<PixelRect> _last_shown;
   std::map<int, _SDL_GameController*> _pads;  // by instance id
 };
 

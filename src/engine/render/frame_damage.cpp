@@ -208,7 +208,7 @@ FrameDamage::Result FrameDamage::update(const std::vector<uint64_t>& hashes, con
   if (everything) {
     res.mode = Mode::DIRECT;
     res.rects.clear();
-    _copy_current = false;
+    _copy_current = _screen_kept;
   } else if (!_copy_current) {
     res.mode = Mode::FULL;
     res.rects.clear();

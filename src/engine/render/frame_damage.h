@@ -50,6 +50,9 @@ class FrameDamage {
                 uint64_t key, const Quads* quads = nullptr);
   /// Forgets the last frame (the next one is drawn directly or in full).
   void reset();
+  /// Whether the screen itself keeps its pixels between frames (a kept back buffer, drawn into
+  /// by damage): a frame drawn straight to it then leaves it current.
+  void set_screen_kept(bool kept) { _screen_kept = kept; }
 
   /// Merges rectangles until at most `max` are left, always the pair whose union adds the
   /// fewest pixels; a pair whose union has no more pixels than the two (they overlap enough)
@@ -70,6 +73,7 @@ class FrameDamage {
   uint64_t _key = 0;
   bool _have_last = false;
   bool _copy_current = false;  // the copy holds the last frame
+  bool _screen_kept = false;
 };
 
 }  // namespace engine

@@ -100,6 +100,7 @@ void RenderBatcher::flush(Color clear) {
   _last_quads = static_cast<int>(_vertices.size() / 4);
   _last_mode = FrameDamage::Mode::DIRECT;
   _last_damage = 0.0;
+  _last_rects.clear();
   if (_vertices.empty()) {
     set_clear_color(clear);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -112,7 +113,7 @@ void RenderBatcher::flush(Color clear) {
     // Every copy is made with the first frame at a size: a new one costs a frame a few
     // milliseconds (the driver clears its pixels), better spent before the scene moves.
     _layers.reserve(_viewport);
-    _screen_copy.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
+    if (!_screen_kept) _screen_copy.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
   }
   std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba);
   FrameDamage::Result damage;
@@ -143,7 +144,7 @@ void RenderBatcher::flush(Color clear) {
   GLint screen = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screen);
   GLint target = screen;
-  if (damage.mode != FrameDamage::Mode::DIRECT) {
+  if (damage.mode != FrameDamage::Mode::DIRECT && !_screen_kept) {
     if (_screen_copy.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y))) {
       target = static_cast<GLint>(_screen_copy.fbo);
     } else {
@@ -163,6 +164,7 @@ void RenderBatcher::flush(Color clear) {
   }
   // Each pass draws the frame within one rectangle (a null one: all of it).
   std::vector<const LayerCache::Box*> passes;
+  _last_rects = damage.rects;
   if (damage.mode == FrameDamage::Mode::RECTS) {
     for (const LayerCache::Box& r : damage.rects) {
       passes.push_back(&r);
@@ -202,6 +204,14 @@ void RenderBatcher::flush(Color clear) {
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   _vertices.resize(static_cast<size_t>(copies_from) * 4);
+}
+
+void RenderBatcher::set_screen_kept(bool kept) {
+  if (kept == _screen_kept) return;
+  _screen_kept = kept;
+  _damage.set_screen_kept(kept);
+  _damage.reset();
+  if (kept) _screen_copy.release();
 }
 
 void RenderBatcher::_show_screen_copy(unsigned screen, uint32_t quad, Bound& bound) {

@@ -61,6 +61,12 @@ class RenderBatcher {
   /// many pixels of it were drawn again.
   FrameDamage::Mode last_mode() const { return _last_mode; }
   double last_damage() const { return _last_damage; }
+  /// The rectangles the last frame drew again, in viewport pixels (when drawn by damage).
+  const std::vector<LayerCache::Box>& last_rects() const { return _last_rects; }
+  /// Whether the bound framebuffer keeps its pixels from one flush to the next (a kept back
+  /// buffer): frames are then drawn by damage straight into it, without a copy of the screen.
+  void set_screen_kept(bool kept);
+  bool screen_kept() const { return _screen_kept; }
 
   /// Draw calls of the last flush.
   int draw_calls() const { return _last_calls; }
@@ -102,6 +108,8 @@ class RenderBatcher {
   OffscreenCopy _screen_copy;  // the screen as last drawn, when frames are drawn by damage
   FrameDamage::Mode _last_mode = FrameDamage::Mode::DIRECT;
   double _last_damage = 0.0;
+  std::vector<LayerCache::Box> _last_rects;
+  bool _screen_kept = false;
 };
 
 }  // namespace engine

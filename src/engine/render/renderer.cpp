@@ -26,6 +26,16 @@ constexpr int WORLD_LEVEL = INT_MIN;  // the world lies below every screen layer
 // Time each frame may spend uploading textures that are not drawn yet.
 constexpr double UPLOAD_AHEAD_SECONDS = 0.0003;
 Renderer* g_installed = nullptr;
+
+std::vector<Window::PixelRect> pixel_rects(const std::vector<LayerCache::Box>& boxes) {
+  std::vector<Window::PixelRect> out;
+  out.reserve(boxes.size());
+  for (const LayerCache::Box& b : boxes) {  // whole pixels already
+    const int x = static_cast<int>(b.x0), y = static_cast<int>(b.y0);
+    out.push_back({x, y, static_cast<int>(b.x1) - x, static_cast<int>(b.y1) - y});
+  }
+  return out;
+}
 std::unique_ptr<Renderer> g_owned;
 // Draw orders spanning more than this sort by comparison instead of by counting.
 constexpr int64_t MAX_COUNTED_SPAN = 1 << 16;
@@ -71,7 +81,10 @@ Renderer* Renderer::install(App& app) {
       r->_viewport = size;
       return;
     }
+    const bool kept = app.window().keeps_back_buffer();
+    r->set_screen_kept(kept);
     r->render(app.tree().root(), size);
+    if (kept && r->drew_by_damage()) app.window().set_swap_region(pixel_rects(r->redrawn_rects()));
     Texture::upload_ahead(UPLOAD_AHEAD_SECONDS);
     if (bench) glFinish();
     shots->capture_due(app.tree().time(), size);

@@ -81,6 +81,11 @@ class Renderer {
   /// to all of it), and how many pixels were drawn again for it.
   bool drew_by_damage() const { return _batcher.last_mode() == FrameDamage::Mode::RECTS; }
   double redrawn_pixels() const { return _batcher.last_damage(); }
+  /// The rectangles drawn again in the last frame, in viewport pixels, when it was drawn by damage.
+  const std::vector<LayerCache::Box>& redrawn_rects() const { return _batcher.last_rects(); }
+  /// Whether the screen keeps its pixels between frames (see Window::keeps_back_buffer): frames
+  /// are then drawn by damage straight to it.
+  void set_screen_kept(bool kept) { _batcher.set_screen_kept(kept); }
 
  private:
   struct Item {
