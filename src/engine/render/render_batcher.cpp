@@ -113,6 +113,7 @@ void RenderBatcher::flush(Color clear) {
     // Every copy is made with the first frame at a size: a new one costs a frame a few
     // milliseconds (the driver clears its pixels), better spent before the scene moves.
     _layers.reserve(_viewport);
+    _layer_scratch.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
     if (!_screen_kept) _screen_copy.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
   }
   std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba);
@@ -190,11 +191,7 @@ void RenderBatcher::flush(Color clear) {
       }
       if (st.render && !copied[k]) {
         copied[k] = true;
-        glBindFramebuffer(GL_FRAMEBUFFER, _layers.framebuffer(st.slot));
-        _scissor(bound, nullptr);
-        set_clear_color(st.opaque ? clear : Color(0, 0, 0, 0));
-        glClear(GL_COLOR_BUFFER_BIT);
-        _draw(st.first, st.last, bound, nullptr);
+        _draw_layer(st, clear, bound);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
       }
       _show_copy(st, copy_quad++, bound, rect);
@@ -212,6 +209,26 @@ void RenderBatcher::set_screen_kept(bool kept) {
   _damage.set_screen_kept(kept);
   _damage.reset();
   if (kept) _screen_copy.release();
+}
+
+void RenderBatcher::_draw_layer(const LayerCache::Step& step, Color clear, Bound& bound) {
+  // A layer is drawn into the scratch copy and copied into its own by a blit (a copy of rows,
+  // no drawing), so that the texture shown is never drawn into. A software driver (llvmpipe)
+  // remembers the framebuffers of its finished frames until it reuses them for drawing, and
+  // until then it starts drawing the frame so far, waking every thread, each time a texture
+  // it drew into is bound: once or twice a frame for a copy shown in every damaged rectangle.
+  const int w = static_cast<int>(_viewport.x), h = static_cast<int>(_viewport.y);
+  const bool scratch = _layer_scratch.ensure(w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, scratch ? _layer_scratch.fbo : _layers.framebuffer(step.slot));
+  _scissor(bound, nullptr);
+  set_clear_color(step.opaque ? clear : Color(0, 0, 0, 0));
+  glClear(GL_COLOR_BUFFER_BIT);
+  _draw(step.first, step.last, bound, nullptr);
+  if (!scratch) return;
+  _scissor(bound, nullptr);  // a blit is cut by the scissor too
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _layers.framebuffer(step.slot));
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  ++_last_calls;
 }
 
 void RenderBatcher::_show_screen_copy(unsigned screen, uint32_t quad, Bound& bound) {

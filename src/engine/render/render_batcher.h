@@ -87,6 +87,8 @@ class RenderBatcher {
   void _show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound, const LayerCache::Box* within);
   void _show_texture(unsigned tex, const LayerCache::Step& step, uint32_t quad, Bound& bound,
                      const LayerCache::Box* within);
+  // Draws a layer's batches into its copy (through the scratch copy); leaves a framebuffer bound.
+  void _draw_layer(const LayerCache::Step& step, Color clear, Bound& bound);
   // Shows the screen's copy whole on `screen` (bound on return).
   void _show_screen_copy(unsigned screen, uint32_t quad, Bound& bound);
   void _scissor(Bound& bound, const LayerCache::Box* box);
@@ -105,6 +107,7 @@ class RenderBatcher {
   int _last_quads = 0;
   LayerCache _layers;
   FrameDamage _damage;
+  OffscreenCopy _layer_scratch;  // where layer copies are drawn before they are copied into place
   OffscreenCopy _screen_copy;  // the screen as last drawn, when frames are drawn by damage
   FrameDamage::Mode _last_mode = FrameDamage::Mode::DIRECT;
   double _last_damage = 0.0;
