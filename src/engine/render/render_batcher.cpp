@@ -176,8 +176,12 @@ void RenderBatcher::flush(Color clear) {
     _last_damage = _viewport.x * _viewport.y;
   }
   std::vector<bool> copied(steps.size(), false);
+  // A copy over the clear colour that covers the viewport first in the frame clears each pass
+  // itself (a clear under a scissor is drawn as a quad).
+  const bool covered = !steps.empty() && steps[0].slot >= 0 && steps[0].opaque && steps[0].x0 <= 0 &&
+                       steps[0].y0 <= 0 && steps[0].x1 >= _viewport.x && steps[0].y1 >= _viewport.y;
   for (const LayerCache::Box* rect : passes) {
-    if (rect) {
+    if (rect && !covered) {
       _scissor(bound, rect);
       set_clear_color(clear);
       glClear(GL_COLOR_BUFFER_BIT);
