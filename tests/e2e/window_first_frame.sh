@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window on an X server of its own (Xvfb, black screen): its first picture is the intro's sky
 # colour all over (shown before GL is up, never black or garbage), the intro then draws through
-# GL in the same window, a key pressed in the window reaches the game (it skips the intro), and
-# the window's close button ends the program.
+# GL in the same window, it is drawn again whole after another window covered it, a key pressed
+# in the window reaches the game (it skips the intro), and the window's close button ends the
+# program.
 set -euo pipefail
 game=$1
 if ! command -v Xvfb > /dev/null; then echo "skipped: no Xvfb"; exit 0; fi
@@ -111,6 +112,41 @@ while not drawn and time.monotonic() < deadline and game.poll() is None:
     drawn = len(colours()) > 20
 if not drawn:
     fail("the intro never drew over the sky colour")
+
+# Another window put over it and taken away again: the X server fills what it uncovers with the
+# sky colour, and the game shows its frame there again whole (a software driver shows only what
+# changed from one frame to the next).
+class SetAttributes(ctypes.Structure):
+    _fields_ = [("background_pixmap", ctypes.c_ulong), ("background_pixel", ctypes.c_ulong),
+                ("border_pixmap", ctypes.c_ulong), ("border_pixel", ctypes.c_ulong), ("bit_gravity", ctypes.c_int),
+                ("win_gravity", ctypes.c_int), ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int), ("event_mask", ctypes.c_long),
+                ("do_not_propagate_mask", ctypes.c_long), ("override_redirect", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("cursor", ctypes.c_ulong)]
+x.XCreateSimpleWindow.restype = ctypes.c_ulong
+x.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                  ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
+x.XChangeWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_void_p]
+x.XMapRaised.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+
+def sky_share():
+    seen = colours()
+    return seen.get(SKY, 0) / sum(seen.values())
+
+before = sky_share()
+cover = x.XCreateSimpleWindow(dpy, root, 0, 0, 640, 360, 0, 0, 0xFF00FF)
+attributes = SetAttributes(override_redirect=1)  # on top without a window manager
+x.XChangeWindowAttributes(dpy, cover, 1 << 9, ctypes.byref(attributes))  # CWOverrideRedirect
+x.XMapRaised(dpy, cover)
+x.XFlush(dpy)
+time.sleep(0.5)
+x.XDestroyWindow(dpy, cover)
+x.XFlush(dpy)
+time.sleep(0.5)
+after = sky_share()
+if after > before + 0.2:
+    fail(f"the uncovered window was not drawn again: sky colour on {after:.0%} of it, {before:.0%} before")
 
 children = ctypes.POINTER(ctypes.c_ulong)()
 count = ctypes.c_uint()
