@@ -109,8 +109,16 @@ double FontFace::kerning(char32_t left, char32_t right, int size) {
   return delta.x / 64.0;
 }
 
+namespace {
+// Code points take 21 bits; sizes and outlines in pixels stay far below 2^16.
+uint64_t glyph_key(char32_t cp, int size, int outline) {
+  return static_cast<uint64_t>(cp) << 32 | (static_cast<uint64_t>(static_cast<uint16_t>(size)) << 16) |
+         static_cast<uint16_t>(outline);
+}
+}  // namespace
+
 const Glyph& FontFace::glyph(char32_t cp, int size, int outline) {
-  auto key = std::make_tuple(cp, size, outline);
+  const uint64_t key = glyph_key(cp, size, outline);
   auto it = _glyphs.find(key);
   if (it == _glyphs.end()) it = _glyphs.emplace(key, _rasterise(cp, size, outline)).first;
   return it->second;
@@ -122,7 +130,7 @@ double FontFace::advance(char32_t cp, int size) {
   // A glyph rasterised already knows it; otherwise the outline is loaded (and hinted, as for
   // rasterising) without making an image of it.
   double a = 0.0;
-  if (auto g = _glyphs.find(std::make_tuple(cp, size, 0)); g != _glyphs.end()) {
+  if (auto g = _glyphs.find(glyph_key(cp, size, 0)); g != _glyphs.end()) {
     a = g->second.advance;
   } else {
     FT_Face face = _impl->face;

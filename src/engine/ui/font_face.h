@@ -6,7 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -69,7 +69,8 @@ class FontFace {
   std::string _family;
   std::unique_ptr<Impl> _impl;
   GlyphAtlas _atlas;
-  std::map<std::tuple<char32_t, int, int>, Glyph> _glyphs;
+  // By code point, size and outline (glyph_key); looked up for every glyph drawn, every frame.
+  std::unordered_map<uint64_t, Glyph> _glyphs;
   std::map<std::pair<char32_t, int>, double> _advances;  // by code point and size
   std::map<int, std::pair<int, int>> _metrics;  // size: ascent, descent
   int _current_size = 0;
