@@ -377,21 +377,19 @@ bool Window::poll_events(std::vector<InputEvent>& out) {
 
 void Window::swap() {
   if (!_gl_window || !_gl) return;
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(_gl_window, &w, &h);
-  const bool whole = !_copy_rect || !_region_set || _show_whole;
-  if (whole) _last_shown.assign(1, PixelRect{0, 0, w, h});
-  else _last_shown.swap(_swap_region);
-  _swap_region.clear();
-  _region_set = false;
-  _show_whole = false;
   if (!_copy_rect) {
     SDL_GL_SwapWindow(_gl_window);
     return;
   }
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(_gl_window, &w, &h);
+  if (!_region_set || _show_whole) _swap_region.assign(1, PixelRect{0, 0, w, h});
   // GL counts rows from the bottom.
-  for (const PixelRect& r : _last_shown)
+  for (const PixelRect& r : _swap_region)
     if (r.w > 0 && r.h > 0) _copy_rect(_x_display, _x_drawable, r.x, h - r.y - r.h, r.w, r.h);
+  _swap_region.clear();
+  _region_set = false;
+  _show_whole = false;
 }
 
 Vec2 Window::size() const {

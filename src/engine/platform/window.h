@@ -67,8 +67,6 @@ class Window {
   /// where the back buffer is kept. Without a call it shows the whole frame, and so it does
   /// after the window was uncovered or resized.
   void set_swap_region(std::vector<PixelRect> rects);
-  /// The rectangles the last swap() showed (all of the surface when it showed it whole).
-  const std::vector<PixelRect>& last_swap_region() const { return _last_shown; }
 
   /// Size in window pixels (the logical size; the size used when no window exists).
   virtual Vec2 size() const;
@@ -125,7 +123,6 @@ class Window {
   std::vector<PixelRect> _swap_region;
   bool _region_set = false;
   bool _show_whole = true;  // the window was uncovered or resized since the last swap
-  std::vector<PixelRect> _last_shown;
   std::map<int, _SDL_GameController*> _pads;  // by instance id
 };
 

@@ -165,9 +165,9 @@ void RenderBatcher::flush(Color clear) {
   }
   // Each pass draws the frame within one rectangle (a null one: all of it).
   std::vector<const LayerCache::Box*> passes;
-  _last_rects = damage.rects;
+  _last_rects = std::move(damage.rects);
   if (damage.mode == FrameDamage::Mode::RECTS) {
-    for (const LayerCache::Box& r : damage.rects) {
+    for (const LayerCache::Box& r : _last_rects) {
       passes.push_back(&r);
       _last_damage += r.area();
     }
@@ -221,34 +221,34 @@ void RenderBatcher::_draw_layer(const LayerCache::Step& step, Color clear, Bound
   // remembers the framebuffers of its finished frames until it reuses them for drawing, and
   // until then it starts drawing the frame so far, waking every thread, each time a texture
   // it drew into is bound: once or twice a frame for a copy shown in every damaged rectangle.
-  const int w = static_cast<int>(_viewport.x), h = static_cast<int>(_viewport.y);
-  const bool scratch = _layer_scratch.ensure(w, h);
+  const bool scratch = _layer_scratch.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
   glBindFramebuffer(GL_FRAMEBUFFER, scratch ? _layer_scratch.fbo : _layers.framebuffer(step.slot));
   _scissor(bound, nullptr);
   set_clear_color(step.opaque ? clear : Color(0, 0, 0, 0));
   glClear(GL_COLOR_BUFFER_BIT);
   _draw(step.first, step.last, bound, nullptr);
-  if (!scratch) return;
+  if (scratch) _blit(_layer_scratch.fbo, _layers.framebuffer(step.slot), bound);
+}
+
+void RenderBatcher::_blit(unsigned from, unsigned to, Bound& bound) {
   _scissor(bound, nullptr);  // a blit is cut by the scissor too
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _layers.framebuffer(step.slot));
+  const int w = static_cast<int>(_viewport.x), h = static_cast<int>(_viewport.y);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, to);
   ++_last_calls;
 }
 
 void RenderBatcher::_show_screen_copy(unsigned screen, uint32_t quad, Bound& bound) {
   glBindFramebuffer(GL_FRAMEBUFFER, screen);
-  _scissor(bound, nullptr);
   // A blit copies rows, where a textured quad costs a software driver a shader run per pixel.
   // The copy is drawn to the end by then, so waiting for it holds nothing up. A multisampled
   // screen takes the quad.
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
   if (samples == 0) {
-    const int w = static_cast<int>(_viewport.x), h = static_cast<int>(_viewport.y);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _screen_copy.fbo);
-    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, screen);
-    ++_last_calls;
+    _blit(_screen_copy.fbo, screen, bound);
     return;
   }
   LayerCache::Step whole;  // nothing under it needs blending in

@@ -66,7 +66,6 @@ class RenderBatcher {
   /// Whether the bound framebuffer keeps its pixels from one flush to the next (a kept back
   /// buffer): frames are then drawn by damage straight into it, without a copy of the screen.
   void set_screen_kept(bool kept);
-  bool screen_kept() const { return _screen_kept; }
 
   /// Draw calls of the last flush.
   int draw_calls() const { return _last_calls; }
@@ -91,6 +90,8 @@ class RenderBatcher {
   void _draw_layer(const LayerCache::Step& step, Color clear, Bound& bound);
   // Shows the screen's copy whole on `screen` (bound on return).
   void _show_screen_copy(unsigned screen, uint32_t quad, Bound& bound);
+  // Copies framebuffer `from` whole into `to` (a copy of rows, no drawing); leaves `to` bound.
+  void _blit(unsigned from, unsigned to, Bound& bound);
   void _scissor(Bound& bound, const LayerCache::Box* box);
 
   Vec2 _viewport;

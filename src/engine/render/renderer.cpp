@@ -26,6 +26,9 @@ constexpr int WORLD_LEVEL = INT_MIN;  // the world lies below every screen layer
 // Time each frame may spend uploading textures that are not drawn yet.
 constexpr double UPLOAD_AHEAD_SECONDS = 0.0003;
 Renderer* g_installed = nullptr;
+std::unique_ptr<Renderer> g_owned;
+// Draw orders spanning more than this sort by comparison instead of by counting.
+constexpr int64_t MAX_COUNTED_SPAN = 1 << 16;
 
 std::vector<Window::PixelRect> pixel_rects(const std::vector<LayerCache::Box>& boxes) {
   std::vector<Window::PixelRect> out;
@@ -36,9 +39,6 @@ std::vector<Window::PixelRect> pixel_rects(const std::vector<LayerCache::Box>& b
   }
   return out;
 }
-std::unique_ptr<Renderer> g_owned;
-// Draw orders spanning more than this sort by comparison instead of by counting.
-constexpr int64_t MAX_COUNTED_SPAN = 1 << 16;
 }  // namespace
 
 Renderer::Renderer() : _canvas(_batcher) {
@@ -64,6 +64,7 @@ Renderer* Renderer::install(App& app) {
   // Scenes lay themselves out before the first frame is drawn: give them the real size now.
   g_installed->_viewport = app.window().drawable_size();
   if (app.options().draw_whole_frames) g_installed->set_layer_cache(false);
+  g_installed->set_screen_kept(app.window().keeps_back_buffer());
   // The harness's benchmarks time the drawing too, each frame until the driver has drawn it (a
   // software driver otherwise queues frames without bound when nothing presents them).
   const bool bench = !app.options().bench_frames_path.empty() || app.options().bench_startup;
@@ -81,10 +82,9 @@ Renderer* Renderer::install(App& app) {
       r->_viewport = size;
       return;
     }
-    const bool kept = app.window().keeps_back_buffer();
-    r->set_screen_kept(kept);
     r->render(app.tree().root(), size);
-    if (kept && r->drew_by_damage()) app.window().set_swap_region(pixel_rects(r->redrawn_rects()));
+    if (app.window().keeps_back_buffer() && r->drew_by_damage())
+      app.window().set_swap_region(pixel_rects(r->redrawn_rects()));
     Texture::upload_ahead(UPLOAD_AHEAD_SECONDS);
     if (bench) glFinish();
     shots->capture_due(app.tree().time(), size);
