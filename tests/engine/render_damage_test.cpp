@@ -164,6 +164,12 @@ TEST(FrameDamage, ManyQuadsChangedInPlaceDamageEachFigureButScatteredOnesTheirBo
       for (int p = 0; p < 10; ++p) parts.push_back({x + p * 4, 100 + dy, x + p * 4 + 20, 130 + dy});
     return parts;
   };
+  auto figures_part_by_part = [](double dy) {  // every figure's shadow, then every body, ...
+    std::vector<Box> parts;
+    for (int p = 0; p < 10; ++p)
+      for (double x : {20.0, 270.0, 520.0, 770.0}) parts.push_back({x + p * 4, 100 + dy, x + p * 4 + 20, 130 + dy});
+    return parts;
+  };
   auto sparks = [](double dx) {
     std::vector<Box> parts;
     for (int i = 0; i < 48; ++i) parts.push_back({i * 20.0 + dx, 50, i * 20.0 + dx + 2, 52});
@@ -177,6 +183,8 @@ TEST(FrameDamage, ManyQuadsChangedInPlaceDamageEachFigureButScatteredOnesTheirBo
   };
   const std::vector<Case> cases = {
       {"figures breathing", figures, {{20, 100, 76, 131}, {770, 100, 826, 131}}, {{100, 100, 250, 130}}},
+      {"figures drawn part by part", figures_part_by_part, {{20, 100, 76, 131}, {770, 100, 826, 131}},
+       {{100, 100, 250, 130}}},
       {"scattered sparks", sparks, {{0, 50, 943, 52}}, {}},
   };
   for (const Case& c : cases) {

@@ -95,17 +95,19 @@ void FrameDamage::_damage_quads(size_t old_batch, size_t new_batch, const Quads&
 
 bool FrameDamage::_damage_in_place(const uint64_t* a, const uint64_t* b, const Box* old_boxes, const Box* new_boxes,
                                    uint32_t from, uint32_t to, std::vector<Box>& damaged) {
+  // Each changed quad folds into a box near it, the latest first: figures drawn one after the
+  // other fold into one box each, and so do figures drawn part by part across all of them
+  // (every shadow, then every body).
   const size_t start = damaged.size();
-  Box run;
   auto add = [&](const Box& box) {
     if (box.empty()) return true;
-    if (run.empty() || near(run, box)) {
-      run.add(box);
-      return true;
-    }
-    damaged.push_back(run);
-    run = box;
-    return damaged.size() - start < MAX_QUADS_COMPARED;
+    for (size_t i = damaged.size(); i-- > start;)
+      if (near(damaged[i], box)) {
+        damaged[i].add(box);
+        return true;
+      }
+    damaged.push_back(box);
+    return damaged.size() - start <= MAX_QUADS_COMPARED;
   };
   for (uint32_t k = from; k < to; ++k) {
     if (a[k] == b[k]) continue;
@@ -114,7 +116,6 @@ bool FrameDamage::_damage_in_place(const uint64_t* a, const uint64_t* b, const B
       return false;
     }
   }
-  if (!run.empty()) damaged.push_back(run);
   return true;
 }
 

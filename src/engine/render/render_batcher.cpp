@@ -11,13 +11,13 @@
 
 namespace engine {
 
-RenderBatcher::RenderBatcher() {
-  glGenVertexArrays(1, &_vao);
-  glGenBuffers(1, &_vbo);
-  glGenBuffers(1, &_ibo);
-  glBindVertexArray(_vao);
-  glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ibo);
+namespace {
+// A vertex array over the shared vertex buffer with its own index buffer.
+void make_vertex_array(unsigned vbo, unsigned ibo, unsigned* vao) {
+  glGenVertexArrays(1, vao);
+  glBindVertexArray(*vao);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
   glEnableVertexAttribArray(1);
@@ -27,11 +27,22 @@ RenderBatcher::RenderBatcher() {
                         reinterpret_cast<void*>(offsetof(Vertex, color)));
   glBindVertexArray(0);
 }
+}  // namespace
+
+RenderBatcher::RenderBatcher() {
+  glGenBuffers(1, &_vbo);
+  glGenBuffers(1, &_ibo);
+  glGenBuffers(1, &_pass_ibo);
+  make_vertex_array(_vbo, _ibo, &_vao);
+  make_vertex_array(_vbo, _pass_ibo, &_pass_vao);
+}
 
 RenderBatcher::~RenderBatcher() {
   glDeleteBuffers(1, &_vbo);
   glDeleteBuffers(1, &_ibo);
+  glDeleteBuffers(1, &_pass_ibo);
   glDeleteVertexArrays(1, &_vao);
+  glDeleteVertexArrays(1, &_pass_vao);
 }
 
 void RenderBatcher::begin(Vec2 viewport) {
@@ -137,6 +148,8 @@ void RenderBatcher::flush(Color clear) {
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
   _ensure_indices(_vertices.size() / 4);
+  Bound bound;
+  bound.vao = _vao;
   // A fresh store every frame lets the driver keep the previous frame's data in flight.
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)),
                _vertices.data(), GL_STREAM_DRAW);
@@ -155,7 +168,6 @@ void RenderBatcher::flush(Color clear) {
   }
   _last_mode = damage.mode;
 
-  Bound bound;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
   // Only a frame drawn by damage leaves pixels as they were (a full-screen clear is 3.5 MB of
   // writes for a software driver).
@@ -175,12 +187,14 @@ void RenderBatcher::flush(Color clear) {
     passes.push_back(nullptr);
     _last_damage = _viewport.x * _viewport.y;
   }
+  if (damage.mode == FrameDamage::Mode::RECTS) _gather_passes(passes, steps);
   std::vector<bool> copied(steps.size(), false);
   // A copy over the clear colour that covers the viewport first in the frame clears each pass
   // itself (a clear under a scissor is drawn as a quad).
   const bool covered = !steps.empty() && steps[0].slot >= 0 && steps[0].opaque && steps[0].x0 <= 0 &&
                        steps[0].y0 <= 0 && steps[0].x1 >= _viewport.x && steps[0].y1 >= _viewport.y;
-  for (const LayerCache::Box* rect : passes) {
+  for (size_t p = 0; p < passes.size(); ++p) {
+    const LayerCache::Box* rect = passes[p];
     if (rect && !covered) {
       _scissor(bound, rect);
       set_clear_color(clear);
@@ -190,7 +204,7 @@ void RenderBatcher::flush(Color clear) {
     for (size_t k = 0; k < steps.size(); ++k) {
       const LayerCache::Step& st = steps[k];
       if (st.slot < 0) {
-        _draw(st.first, st.last, bound, rect);
+        _draw(st.first, st.last, bound, rect, p);
         continue;
       }
       if (st.render && !copied[k]) {
@@ -275,11 +289,52 @@ void RenderBatcher::_scissor(Bound& bound, const LayerCache::Box* box) {
   bound.scissor = c;
 }
 
-void RenderBatcher::_draw(size_t first, size_t last, Bound& bound, const LayerCache::Box* within) {
+void RenderBatcher::_gather_passes(const std::vector<const LayerCache::Box*>& passes,
+                                   const std::vector<LayerCache::Step>& steps) {
+  // A batch shared by figures all over the screen would otherwise send every figure through the
+  // driver once for each rectangle, to be cut away by the scissor. Rectangles lie on whole
+  // pixels, so a quad whose box stays outside one covers none of its pixels.
   const std::vector<LayerCache::Box>& boxes = _layers.batch_boxes();
+  const std::vector<LayerCache::Box>& quad_boxes = _layers.quads().boxes;
+  const size_t batches = _batches.size();
+  _pass_indices.clear();
+  _pass_ranges.assign(passes.size() * batches, PassRange{});
+  for (size_t p = 0; p < passes.size(); ++p) {
+    const LayerCache::Box& rect = *passes[p];
+    PassRange* row = &_pass_ranges[p * batches];
+    for (const LayerCache::Step& st : steps) {
+      if (st.slot >= 0) continue;
+      for (size_t i = st.first; i < st.last; ++i) {
+        if (!rect.overlaps(boxes[i])) continue;
+        const Batch& b = _batches[i];
+        row[i].first = static_cast<uint32_t>(_pass_indices.size());
+        for (uint32_t q = b.first_quad; q < b.first_quad + b.quad_count; ++q) {
+          if (!rect.overlaps(quad_boxes[q])) continue;
+          const uint32_t v = q * 4;
+          _pass_indices.insert(_pass_indices.end(), {v, v + 1, v + 2, v, v + 2, v + 3});
+        }
+        row[i].count = static_cast<uint32_t>(_pass_indices.size()) - row[i].first;
+      }
+    }
+  }
+  if (_pass_indices.empty()) return;
+  glBindVertexArray(_pass_vao);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_pass_indices.size() * sizeof(uint32_t)),
+               _pass_indices.data(), GL_STREAM_DRAW);
+  glBindVertexArray(_vao);
+}
+
+void RenderBatcher::_bind_vao(Bound& bound, unsigned vao) {
+  if (bound.vao == vao) return;
+  glBindVertexArray(vao);
+  bound.vao = vao;
+}
+
+void RenderBatcher::_draw(size_t first, size_t last, Bound& bound, const LayerCache::Box* within, size_t pass) {
+  const PassRange* row = within ? &_pass_ranges[pass * _batches.size()] : nullptr;
   for (size_t i = first; i < last; ++i) {
     const Batch& b = _batches[i];
-    if (within && i < boxes.size() && !within->overlaps(boxes[i])) continue;
+    if (row && row[i].count == 0) continue;
     if (b.shader != bound.shader) {
       Shader* s = b.shader;
       if (!s->bind()) {  // a broken custom shader draws like the standard one
@@ -303,8 +358,15 @@ void RenderBatcher::_draw(size_t first, size_t last, Bound& bound, const LayerCa
       if (box.empty()) continue;
       _scissor(bound, &box);
     }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quad_count * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(b.first_quad) * 6 * sizeof(uint32_t)));
+    if (row) {
+      _bind_vao(bound, _pass_vao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(row[i].count), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(row[i].first) * sizeof(uint32_t)));
+    } else {
+      _bind_vao(bound, _vao);
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.quad_count * 6), GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(static_cast<uintptr_t>(b.first_quad) * 6 * sizeof(uint32_t)));
+    }
     ++_last_calls;
   }
 }
@@ -328,6 +390,7 @@ void RenderBatcher::_show_texture(unsigned tex, const LayerCache::Step& step, ui
   glBindTexture(GL_TEXTURE_2D, tex);
   bound.texture = tex;
   _scissor(bound, within);
+  _bind_vao(bound, _vao);
   // A copy that starts from the clear colour covers what lies under it: no blending needed, which
   // is also the cheaper copy for a software rasteriser.
   if (step.opaque) glDisable(GL_BLEND);

@@ -79,10 +79,20 @@ class RenderBatcher {
     Shader* shader = nullptr;
     int scissor_on = -1;  // -1: not known yet
     ClipBox scissor;
+    unsigned vao = 0;
+  };
+  // A batch's quads that reach into one damaged rectangle: a range of the pass indices.
+  struct PassRange {
+    uint32_t first = 0, count = 0;
   };
   void _ensure_indices(size_t quads);
-  // Draws batches [first, last); with `within`, only inside it and only those that reach into it.
-  void _draw(size_t first, size_t last, Bound& bound, const LayerCache::Box* within);
+  // Gathers, rectangle by rectangle, the quads of the directly drawn batches that reach into it,
+  // and uploads their indices.
+  void _gather_passes(const std::vector<const LayerCache::Box*>& passes, const std::vector<LayerCache::Step>& steps);
+  void _bind_vao(Bound& bound, unsigned vao);
+  // Draws batches [first, last); with `within` (pass number `pass`), only inside it and only the
+  // quads that reach into it.
+  void _draw(size_t first, size_t last, Bound& bound, const LayerCache::Box* within, size_t pass = 0);
   void _show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound, const LayerCache::Box* within);
   void _show_texture(unsigned tex, const LayerCache::Step& step, uint32_t quad, Bound& bound,
                      const LayerCache::Box* within);
@@ -104,6 +114,10 @@ class RenderBatcher {
   int _clip = -1;
   unsigned _vao = 0, _vbo = 0, _ibo = 0;
   size_t _index_quads = 0;
+  // The same vertices with the frame's own indices: each damaged rectangle's quads.
+  unsigned _pass_vao = 0, _pass_ibo = 0;
+  std::vector<uint32_t> _pass_indices;
+  std::vector<PassRange> _pass_ranges;  // pass by pass, batch by batch
   int _last_calls = 0;
   int _last_quads = 0;
   LayerCache _layers;

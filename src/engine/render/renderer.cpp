@@ -85,9 +85,18 @@ Renderer* Renderer::install(App& app) {
     r->render(app.tree().root(), size);
     if (app.window().keeps_back_buffer() && r->drew_by_damage())
       app.window().set_swap_region(pixel_rects(r->redrawn_rects()));
-    Texture::upload_ahead(UPLOAD_AHEAD_SECONDS);
     if (bench) glFinish();
     shots->capture_due(app.tree().time(), size);
+    r->_drew = true;
+  });
+  // Textures for what comes later go to the driver after the frame is shown, not before: the
+  // frame is not held up by them, and a new texture's storage (a few milliseconds for a big
+  // one, where a software driver clears its pixels) falls into the wait for the next frame.
+  app.loop().add_after_frame([](double) {
+    Renderer* r = g_installed;
+    if (!r || !r->_drew) return;
+    r->_drew = false;
+    Texture::upload_ahead(UPLOAD_AHEAD_SECONDS);
   });
   return g_installed;
 }
