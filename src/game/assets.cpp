@@ -2,6 +2,7 @@
 #include "game/assets.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -62,6 +63,12 @@ namespace {
 // in the figures' atlas, the cards of the player selection draw in one call.
 constexpr const char* CARD_FRAME_FOLDER = "menu";
 constexpr const char* CARD_FRAME = "PlayerFrame";
+// The sky's atlas: its sun or moon, then its clouds, are drawn one after the other, six to nine
+// textures that each cost a draw call in every damaged rectangle they reach into. The moon's
+// glow is left out: it alone is larger than the rest together.
+constexpr const char* SKY_FOLDER = "skybox";
+constexpr std::array<const char*, 2> SKY_PART_FOLDERS = {"skybox/sun", "skybox/moon"};
+constexpr std::array<const char*, 3> SKY_IMAGES = {"Cloud1", "Cloud2", "Star"};
 }  // namespace
 
 std::vector<std::string> Assets::_packed_files() const {
@@ -71,6 +78,21 @@ std::vector<std::string> Assets::_packed_files() const {
     if (f.find('/', top.size()) != std::string::npos) out.push_back(std::move(f));  // in an animal's folder
   if (std::string frame = _find_file(CARD_FRAME_FOLDER, CARD_FRAME); !frame.empty()) out.push_back(std::move(frame));
   return out;
+}
+
+std::vector<std::string> Assets::_sky_files() const {
+  std::vector<std::string> out;
+  for (const char* folder : SKY_PART_FOLDERS)
+    for (std::string& f : image_files(folder)) out.push_back(std::move(f));
+  for (const char* name : SKY_IMAGES)
+    if (std::string f = _find_file(SKY_FOLDER, name); !f.empty()) out.push_back(std::move(f));
+  return out;
+}
+
+bool Assets::is_sky_packed(const std::string& folder, const std::string& name) {
+  if (std::find(SKY_PART_FOLDERS.begin(), SKY_PART_FOLDERS.end(), folder) != SKY_PART_FOLDERS.end()) return true;
+  return folder == SKY_FOLDER &&
+         std::find(SKY_IMAGES.begin(), SKY_IMAGES.end(), name) != SKY_IMAGES.end();
 }
 
 bool Assets::is_packed(const std::string& folder, const std::string& name) {
@@ -149,7 +171,10 @@ ImageRef Assets::image(const std::string& folder, const std::string& name) const
   ImageRef ref;
   // Every animal's parts come from one atlas: the parts of all figures on screen that share a
   // draw order then draw in one call (the parts of one figure lie in several draw orders).
-  if (is_packed(folder, name) && !engine::TextureCache::contains(path)) engine::TextureCache::pack(_packed_files());
+  if (!engine::TextureCache::contains(path)) {
+    if (is_packed(folder, name)) engine::TextureCache::pack(_packed_files());
+    else if (is_sky_packed(folder, name)) engine::TextureCache::pack(_sky_files());
+  }
   ref.texture = engine::TextureCache::get(path);
   if (!ref.texture) return {};
   bool svg = path.size() > 4 && path.compare(path.size() - 4, 4, ".svg") == 0;

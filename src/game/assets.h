@@ -103,10 +103,14 @@ class Assets : public engine::Node {
   /// Whether an image loads as part of the figures' atlas: the parts, and the player card's
   /// frame (drawn over each card's figure).
   static bool is_packed(const std::string& folder, const std::string& name);
+  /// Whether an image loads as part of the sky's atlas: the sun's and the moon's parts, the
+  /// clouds and the star, which a sky draws one after the other. The first asked for loads all.
+  static bool is_sky_packed(const std::string& folder, const std::string& name);
 
  private:
   std::string _find_file(const std::string& folder, const std::string& name) const;
   std::vector<std::string> _packed_files() const;  // every animal's parts, the card's frame
+  std::vector<std::string> _sky_files() const;     // the sun's and moon's parts, clouds, star
 
   Json _data;
 };

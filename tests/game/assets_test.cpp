@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <tuple>
 
 #include "engine/core/log.h"
 #include "engine/render/image.h"
@@ -123,6 +124,29 @@ TEST_F(AssetsTest, EveryAnimalsPartsComeFromOneAtlas) {
   EXPECT_EQ(head->atlas(), body->atlas());
   EXPECT_EQ(frame->atlas(), head->atlas());
   EXPECT_EQ(portrait->atlas(), nullptr);
+  EXPECT_TRUE(g_warnings.empty());
+}
+
+TEST_F(AssetsTest, TheSkysSunMoonCloudsAndStarComeFromOneAtlas) {
+  for (auto [folder, name, packed] : std::vector<std::tuple<std::string, std::string, bool>>{
+           {"skybox/sun", "Rays", true}, {"skybox/moon", "Body", true}, {"skybox", "Cloud1", true},
+           {"skybox", "Star", true}, {"skybox", "MoonGlow", false}, {"skybox", "Wave1", false},
+           {"menu", "Star", false}, {"skybox/sun/old", "Rays", false}})
+    EXPECT_EQ(Assets::is_sky_packed(folder, name), packed) << folder << "/" << name;
+
+  engine::TextureCache::trim();
+  Assets a("tests/fixtures/assets/does_not_exist.json");
+  auto rays = a.image("skybox/sun", "Rays").texture;
+  auto moon = a.image("skybox/moon", "Body").texture;
+  auto cloud = a.image("skybox", "Cloud2").texture;
+  auto glow = a.image("skybox", "MoonGlow").texture;
+  auto head = a.image("player/Cat", "Head").texture;
+  ASSERT_TRUE(rays && moon && cloud && glow && head);
+  EXPECT_NE(rays->atlas(), nullptr);
+  EXPECT_EQ(moon->atlas(), rays->atlas());
+  EXPECT_EQ(cloud->atlas(), rays->atlas());
+  EXPECT_EQ(glow->atlas(), nullptr);
+  EXPECT_NE(head->atlas(), rays->atlas()) << "the figures keep their own";
   EXPECT_TRUE(g_warnings.empty());
 }
 
