@@ -1,6 +1,8 @@
 // Node2D: a node with a parent-relative transform, draw order, tint and visibility.
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/math.h"
 #include "engine/core/node.h"
 
@@ -17,7 +19,11 @@ class Node2D : public Node {
   virtual void set_position(Vec2 p) { _position = p; }
   /// Rotation relative to the parent, in radians, clockwise on screen.
   double rotation() const { return _rotation; }
-  virtual void set_rotation(double r) { _rotation = r; }
+  virtual void set_rotation(double r) {
+    _rotation = r;
+    _cos = std::cos(r);
+    _sin = std::sin(r);
+  }
   /// Rotation in degrees.
   double rotation_degrees() const { return rad_to_deg(_rotation); }
   void set_rotation_degrees(double d) { set_rotation(deg_to_rad(d)); }
@@ -26,7 +32,7 @@ class Node2D : public Node {
   virtual void set_scale(Vec2 s) { _scale = s; }
 
   /// The transform relative to the parent.
-  Transform2D transform() const { return Transform2D::from_trs(_position, _rotation, _scale); }
+  Transform2D transform() const { return {Vec2{_cos, _sin} * _scale.x, Vec2{-_sin, _cos} * _scale.y, _position}; }
   /// The transform to the space of the nearest non-Node2D ancestor (the world or a layer).
   Transform2D global_transform() const;
   /// Position in that space.
@@ -72,6 +78,7 @@ class Node2D : public Node {
  private:
   Vec2 _position;
   double _rotation = 0.0;
+  double _cos = 1.0, _sin = 0.0;  // of the rotation: every frame's walk needs them, few nodes turn
   Vec2 _scale{1.0, 1.0};
   int _z_index = 0;
   bool _z_relative = true;

@@ -29,6 +29,8 @@ Renderer* g_installed = nullptr;
 std::unique_ptr<Renderer> g_owned;
 // Draw orders spanning more than this sort by comparison instead of by counting.
 constexpr int64_t MAX_COUNTED_SPAN = 1 << 16;
+// How many items ahead of the one drawn the next nodes are fetched.
+constexpr size_t PREFETCH_AHEAD = 8;
 
 std::vector<Window::PixelRect> pixel_rects(const std::vector<LayerCache::Box>& boxes) {
   std::vector<Window::PixelRect> out;
@@ -195,7 +197,12 @@ size_t Renderer::_first_shown(const CanvasList& list) const {
 void Renderer::_draw_list(CanvasList& list) {
   _sort(list);
   Shader* standard = Shader::standard().get();
-  for (size_t k = _first_shown(list); k < list.order.size(); ++k) {
+  const size_t n = list.order.size();
+  for (size_t k = _first_shown(list); k < n; ++k) {
+    // Items come in draw order, not in the order they lie in: ask for the ones a few steps on
+    // (a frame of thousands of sprites in many draw orders waits on memory otherwise).
+    if (k + 2 * PREFETCH_AHEAD < n) __builtin_prefetch(&list.items[list.order[k + 2 * PREFETCH_AHEAD]]);
+    if (k + PREFETCH_AHEAD < n) __builtin_prefetch(list.items[list.order[k + PREFETCH_AHEAD]].node);
     Item& it = list.items[list.order[k]];
     const auto& mat = it.node->material();
     _canvas._begin_item(it.xf, it.tint, mat ? mat->shader().get() : standard, it.clip);
