@@ -17,6 +17,7 @@
 #endif
 
 #include "engine/core/log.h"
+#include "engine/platform/driver_threads.h"
 
 namespace engine {
 
@@ -102,6 +103,7 @@ bool Window::_make_context(bool vsync) {
   SDL_GL_MakeCurrent(_gl_window, _gl);
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
   if (!_headless) _start_copying_rects();
+  leave_core_to_this_thread();
   return true;
 }
 
