@@ -16,6 +16,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/panel.h"
 #include "engine/ui/rich_text_label.h"
+#include "engine/ui/text_ahead.h"
 #include "engine/ui/texture_rect.h"
 #include "game/assets.h"
 #include "game/character_rig.h"
@@ -55,6 +56,9 @@ MatchDisplay::MatchDisplay(GameController* game) : Node("MatchDisplay"), _game(g
   set_process_mode(engine::ProcessMode::ALWAYS);
   _build_hud();
   _build_menus();
+  // Their text is made after the match's first frames, not in the frame that shows it.
+  engine::TextAhead::add(_banner);
+  engine::TextAhead::add(_menu_layer);
 }
 
 void MatchDisplay::_build_hud() {

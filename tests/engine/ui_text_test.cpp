@@ -2,17 +2,20 @@
 // atlas, system fonts), labels with word wrapping, and the size markup of rich-text labels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/image.h"
+#include "engine/render/screen_layer.h"
 #include "engine/ui/box_container.h"
 #include "engine/ui/font.h"
 #include "engine/ui/font_face.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text_label.h"
+#include "engine/ui/text_ahead.h"
 #include "engine/ui/utf8.h"
 
 using namespace engine;
@@ -298,4 +301,52 @@ TEST(UiRichText, SizesToItsContentOnOneBaseline) {
   label.set_text("");
   EXPECT_EQ(label.content_size(), Vec2());
   EXPECT_FALSE(label.clip_contents());
+}
+
+TEST(UiTextAhead, MakesHiddenLabelsGlyphsAtTheSizeTheyShowOneLabelAtLeastPerRun) {
+  auto f = font();
+  FontFace& face = f->face();
+  const Vec2 base = ScreenLayer::base_size();
+  ScreenLayer::set_base_size({1920, 1080});  // a 1280 x 720 screen shows the layers at 2/3
+  TextAhead::clear();
+  ScreenLayer layer;
+  auto* box = layer.add(std::make_unique<VBoxContainer>());
+  auto label = [&](const std::string& text) {
+    auto* l = box->add(std::make_unique<Label>());
+    l->set_font(f);
+    l->set_font_size(113);
+    l->set_outline_size(17);
+    l->set_text(text);
+    l->set_visible(false);
+    return l;
+  };
+  label("Jubel");
+  auto* rich = box->add(std::make_unique<RichTextLabel>());
+  rich->set_font(f);
+  rich->set_font_size(113);
+  rich->set_text("Q[font_size=91]UIZ[/font_size]");
+  Label* gone = label("Verschwunden");
+  TextAhead::add(&layer);
+  EXPECT_EQ(TextAhead::waiting(), 3u);
+  box->remove_child(gone);  // freed before its turn: passed over
+
+  const size_t before = face.rasterised_count();
+  EXPECT_EQ(TextAhead::run(0.0, {1280, 720}), 2u) << "one label in a run without time";
+  const int raster = Font::raster_size(113, 2.0 / 3.0);
+  const int outline = std::max(1, static_cast<int>(std::lround(17.0 * raster / 113)));
+  const size_t made = face.rasterised_count();
+  EXPECT_EQ(made, before + 10) << "five letters at a size no other test uses, and their outlines";
+  for (char32_t c : std::u32string(U"Jubel")) {
+    face.glyph(c, raster);
+    face.glyph(c, raster, outline);
+  }
+  EXPECT_EQ(face.rasterised_count(), made) << "drawing at 2/3 finds them made";
+
+  EXPECT_EQ(TextAhead::run(1.0, {1280, 720}), 0u);
+  const size_t after = face.rasterised_count();
+  face.glyph(U'Q', raster);
+  face.glyph(U'Z', Font::raster_size(91, 2.0 / 3.0));
+  EXPECT_EQ(face.rasterised_count(), after);
+  EXPECT_EQ(TextAhead::waiting(), 0u);
+  ScreenLayer::set_base_size(base);
 }

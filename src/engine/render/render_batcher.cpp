@@ -235,21 +235,32 @@ void RenderBatcher::_draw_layer(const LayerCache::Step& step, Color clear, Bound
   // remembers the framebuffers of its finished frames until it reuses them for drawing, and
   // until then it starts drawing the frame so far, waking every thread, each time a texture
   // it drew into is bound: once or twice a frame for a copy shown in every damaged rectangle.
+  // A copy is only ever shown within the box of what it holds: the clear and the blit keep to it.
+  const LayerCache::Box box{static_cast<double>(std::max(step.x0, 0)), static_cast<double>(std::max(step.y0, 0)),
+                            std::min(static_cast<double>(step.x1), _viewport.x),
+                            std::min(static_cast<double>(step.y1), _viewport.y)};
   const bool scratch = _layer_scratch.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
   glBindFramebuffer(GL_FRAMEBUFFER, scratch ? _layer_scratch.fbo : _layers.framebuffer(step.slot));
-  _scissor(bound, nullptr);
+  _scissor(bound, &box);
   set_clear_color(step.opaque ? clear : Color(0, 0, 0, 0));
   glClear(GL_COLOR_BUFFER_BIT);
   _draw(step.first, step.last, bound, nullptr);
-  if (scratch) _blit(_layer_scratch.fbo, _layers.framebuffer(step.slot), bound);
+  if (scratch) _blit(_layer_scratch.fbo, _layers.framebuffer(step.slot), bound, &box);
 }
 
-void RenderBatcher::_blit(unsigned from, unsigned to, Bound& bound) {
+void RenderBatcher::_blit(unsigned from, unsigned to, Bound& bound, const LayerCache::Box* box) {
   _scissor(bound, nullptr);  // a blit is cut by the scissor too
-  const int w = static_cast<int>(_viewport.x), h = static_cast<int>(_viewport.y);
+  const int h = static_cast<int>(_viewport.y);
+  int x0 = 0, y0 = 0, x1 = static_cast<int>(_viewport.x), y1 = h;  // GL's rows, bottom up
+  if (box) {
+    x0 = static_cast<int>(box->x0);
+    x1 = static_cast<int>(box->x1);
+    y0 = h - static_cast<int>(box->y1);
+    y1 = h - static_cast<int>(box->y0);
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, to);
   ++_last_calls;
 }

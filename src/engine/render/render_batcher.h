@@ -100,8 +100,9 @@ class RenderBatcher {
   void _draw_layer(const LayerCache::Step& step, Color clear, Bound& bound);
   // Shows the screen's copy whole on `screen` (bound on return).
   void _show_screen_copy(unsigned screen, uint32_t quad, Bound& bound);
-  // Copies framebuffer `from` whole into `to` (a copy of rows, no drawing); leaves `to` bound.
-  void _blit(unsigned from, unsigned to, Bound& bound);
+  // Copies framebuffer `from` into `to`, whole or within `box` (a copy of rows, no drawing);
+  // leaves `to` bound.
+  void _blit(unsigned from, unsigned to, Bound& bound, const LayerCache::Box* box = nullptr);
   void _scissor(Bound& bound, const LayerCache::Box* box);
 
   Vec2 _viewport;

@@ -166,6 +166,10 @@ class Control : public DrawNode {
   /// Emitted whenever the control's look may have changed (buttons: every state change).
   Signal<> redraw_requested;
 
+  /// Rasterises the glyphs its text will need when drawn at `screen_scale` screen pixels per
+  /// pixel of its own (labels; other controls have none), shown or not.
+  virtual void prepare_glyphs(double screen_scale) { (void)screen_scale; }
+
   // --- for subclasses and the Gui --------------------------------------------------------------
   /// Input for this control: pointer events (positions in the control's own space) and, for
   /// the focus owner, keys and actions. Call event.accept() to consume it.

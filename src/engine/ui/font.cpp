@@ -103,6 +103,18 @@ void Font::prepare(const std::vector<PlacedGlyph>& glyphs, int size, int outline
   }
 }
 
+namespace {
+// The outline's width at a glyph's raster size (at least a pixel when there is one).
+int outline_at(int outline, int raster, int size) {
+  return outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * double(raster) / size))) : 0;
+}
+}  // namespace
+
+void Font::prepare_shown(const std::vector<PlacedGlyph>& glyphs, int size, int outline, double screen_scale) const {
+  const int raster = raster_size(size, screen_scale);
+  prepare(glyphs, raster, outline_at(outline, raster, size));
+}
+
 int Font::raster_size(int size, double screen_scale) {
   // Text shown larger or smaller (scaled screen layers) is rasterised near the size it shows.
   // The scale is rounded to steps of 12.5 %, so that a pulsing or pressed button keeps its
@@ -117,7 +129,7 @@ void Font::draw(Canvas& canvas, const std::vector<PlacedGlyph>& glyphs, Vec2 ori
                 Color color, int outline) const {
   const Transform2D& xf = canvas.transform();
   const int raster = raster_size(size, xf.x.length());
-  const int raster_outline = outline > 0 ? std::max(1, static_cast<int>(std::lround(outline * double(raster) / size))) : 0;
+  const int raster_outline = outline_at(outline, raster, size);
   const double k = static_cast<double>(size) / raster;  // the layout's pixels per raster pixel
   // Turned text cannot meet the screen's pixels; otherwise each glyph starts on a whole one.
   const bool snap = xf.x.y == 0.0 && xf.y.x == 0.0;

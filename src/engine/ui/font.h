@@ -62,6 +62,9 @@ class Font {
   /// Rasterises the glyphs (and their outlines of width `outline`, when > 0) ahead of drawing,
   /// so that a frame updates each atlas page once.
   void prepare(const std::vector<PlacedGlyph>& glyphs, int size, int outline) const;
+  /// Rasterises what `draw` will need for these glyphs shown at `screen_scale` screen pixels per
+  /// layout pixel (the glyphs at their raster size, and their outlines when `outline` > 0).
+  void prepare_shown(const std::vector<PlacedGlyph>& glyphs, int size, int outline, double screen_scale) const;
   /// Draws laid-out glyphs with their baseline starting at `origin`; `outline` > 0 draws their
   /// outlines of that width instead of the glyphs. Glyphs are rasterised near the size they
   /// show on screen and start on whole screen pixels unless the text is turned, so text stays

@@ -10,10 +10,13 @@
 #include "engine/platform/app.h"
 #include "engine/render/screen_layer.h"
 #include "engine/ui/focus_navigation.h"
+#include "engine/ui/text_ahead.h"
 
 namespace engine {
 
 namespace {
+// Time after each frame for making the glyphs of labels not shown yet (a label at least).
+constexpr double TEXT_AHEAD_SECONDS = 0.0005;
 // The navigation actions a gamepad stick can press.
 constexpr std::array<const char*, 4> STICK_ACTIONS{"ui_up", "ui_down", "ui_left", "ui_right"};
 
@@ -77,6 +80,10 @@ void Gui::install(App& app) {
   };
   follow_window();
   app.add_draw_step(follow_window);
+  // Glyphs for text not shown yet are made after the frame, like textures sent ahead.
+  app.loop().add_after_frame([&app](double) {
+    if (TextAhead::waiting() > 0) TextAhead::run(TEXT_AHEAD_SECONDS, app.window().drawable_size());
+  });
 }
 
 Node* Gui::_root() const { return _tree && !_tree_alive.expired() ? _tree->root() : nullptr; }

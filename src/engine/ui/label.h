@@ -67,6 +67,7 @@ class Label : public Control {
 
   Vec2 _content_minimum_size() const override;
   void draw(Canvas& canvas) override;
+  void prepare_glyphs(double screen_scale) override;
 
  protected:
   void _size_changed() override;

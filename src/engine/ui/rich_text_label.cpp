@@ -138,6 +138,15 @@ void RichTextLabel::_relayout() {
   if (!dynamic_cast<Container*>(parent())) set_size(_content);
 }
 
+void RichTextLabel::prepare_glyphs(double screen_scale) {
+  if (!_font) return;
+  for (const Line& line : _lines)
+    for (const Piece& p : line.pieces) {
+      if (_outline > 0) _font->prepare_shown(p.glyphs, p.size, _outline, screen_scale);
+      _font->prepare_shown(p.glyphs, p.size, 0, screen_scale);
+    }
+}
+
 void RichTextLabel::draw(Canvas& canvas) {
   if (!_font || _runs.empty()) return;
   for (int pass = (_outline > 0 ? 0 : 1); pass < 2; ++pass) {

@@ -53,6 +53,7 @@ class RichTextLabel : public Control {
 
   Vec2 _content_minimum_size() const override { return _content; }
   void draw(Canvas& canvas) override;
+  void prepare_glyphs(double screen_scale) override;
 
  private:
   struct Piece {
