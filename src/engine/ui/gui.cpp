@@ -8,6 +8,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "engine/platform/app.h"
+#include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
 #include "engine/ui/focus_navigation.h"
 #include "engine/ui/text_ahead.h"
@@ -81,8 +82,11 @@ void Gui::install(App& app) {
   follow_window();
   app.add_draw_step(follow_window);
   // Glyphs for text not shown yet are made after the frame, like textures sent ahead.
+  // Headless runs that draw nothing (whole matches simulated) make none.
   app.loop().add_after_frame([&app](double) {
-    if (TextAhead::waiting() > 0) TextAhead::run(TEXT_AHEAD_SECONDS, app.window().drawable_size());
+    Renderer* r = Renderer::get();
+    if (!r || TextAhead::waiting() == 0 || (app.window().is_headless() && !r->draws_headless())) return;
+    TextAhead::run(TEXT_AHEAD_SECONDS, app.window().drawable_size());
   });
 }
 
