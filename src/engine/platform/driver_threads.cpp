@@ -19,6 +19,14 @@
 
 namespace engine {
 
+SoftwareGl software_gl() {
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return SoftwareGl::NONE;
+  if (std::strstr(renderer, "llvmpipe")) return SoftwareGl::LLVMPIPE;
+  if (std::strstr(renderer, "softpipe")) return SoftwareGl::SOFTPIPE;
+  return SoftwareGl::NONE;
+}
+
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 namespace {
 constexpr int MIN_CORES = 4;  // below, the driver would miss the core more than we gain
@@ -26,8 +34,7 @@ constexpr const char* DRIVER_THREAD_PREFIX = "llvmpipe-";
 }  // namespace
 
 int leave_core_to_this_thread() {
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (!renderer || !std::strstr(renderer, "llvmpipe")) return 0;
+  if (software_gl() != SoftwareGl::LLVMPIPE) return 0;
   cpu_set_t cores;
   CPU_ZERO(&cores);
   const int here = sched_getcpu();

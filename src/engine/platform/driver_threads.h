@@ -1,7 +1,12 @@
-// Driver threads: keeps a software GL driver's threads off the main thread's core.
+// Driver threads: which software GL driver draws, and keeping its threads off the main
+// thread's core.
 #pragma once
 
 namespace engine {
+
+/// The software GL driver of the context current on this thread (none: a graphics card's).
+enum class SoftwareGl { NONE, LLVMPIPE, SOFTPIPE };
+SoftwareGl software_gl();
 
 /// With a software GL driver current on this thread (llvmpipe, which runs a thread per core and
 /// fills every core with each frame): moves the driver's threads off the core this thread runs

@@ -124,8 +124,7 @@ bool has_word(const char* list, const char* word) {
 // nothing, in step with the display: it keeps swapping.
 void Window::_start_copying_rects() {
   _copy_rect = nullptr;
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  if (!renderer || (!std::strstr(renderer, "llvmpipe") && !std::strstr(renderer, "softpipe"))) return;
+  if (software_gl() == SoftwareGl::NONE) return;
   // GLX only if SDL loaded it (it may draw through EGL instead), and straight from its library:
   // asked through SDL, an EGL driver hands out a stub for any name that starts with "gl".
   void* glx = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);

@@ -183,11 +183,11 @@ void RenderBatcher::flush(Color clear) {
       passes.push_back(&r);
       _last_damage += r.area();
     }
+    _gather_passes(passes, steps);
   } else {
     passes.push_back(nullptr);
     _last_damage = _viewport.x * _viewport.y;
   }
-  if (damage.mode == FrameDamage::Mode::RECTS) _gather_passes(passes, steps);
   std::vector<bool> copied(steps.size(), false);
   // A copy over the clear colour that covers the viewport first in the frame clears each pass
   // itself (a clear under a scissor is drawn as a quad).
@@ -236,9 +236,8 @@ void RenderBatcher::_draw_layer(const LayerCache::Step& step, Color clear, Bound
   // until then it starts drawing the frame so far, waking every thread, each time a texture
   // it drew into is bound: once or twice a frame for a copy shown in every damaged rectangle.
   // A copy is only ever shown within the box of what it holds: the clear and the blit keep to it.
-  const LayerCache::Box box{static_cast<double>(std::max(step.x0, 0)), static_cast<double>(std::max(step.y0, 0)),
-                            std::min(static_cast<double>(step.x1), _viewport.x),
-                            std::min(static_cast<double>(step.y1), _viewport.y)};
+  const LayerCache::Box box{static_cast<double>(step.x0), static_cast<double>(step.y0), static_cast<double>(step.x1),
+                            static_cast<double>(step.y1)};
   const bool scratch = _layer_scratch.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
   glBindFramebuffer(GL_FRAMEBUFFER, scratch ? _layer_scratch.fbo : _layers.framebuffer(step.slot));
   _scissor(bound, &box);

@@ -80,7 +80,8 @@ Renderer* Renderer::install(App& app) {
     if (win.x > 0 && win.y > 0) r->set_window_scale({size.x / win.x, size.y / win.y});
     // Nobody sees a headless frame: draw only the ones a screenshot asks for (software GL is
     // slow, and the harness runs whole matches).
-    if (app.window().is_headless() && !shots->any_due(app.tree().time()) && !r->draws_headless()) {
+    r->_drew = !app.window().is_headless() || shots->any_due(app.tree().time()) || r->draws_headless();
+    if (!r->_drew) {
       r->_viewport = size;
       return;
     }
@@ -89,16 +90,12 @@ Renderer* Renderer::install(App& app) {
       app.window().set_swap_region(pixel_rects(r->redrawn_rects()));
     if (bench) glFinish();
     shots->capture_due(app.tree().time(), size);
-    r->_drew = true;
   });
   // Textures for what comes later go to the driver after the frame is shown, not before: the
   // frame is not held up by them, and a new texture's storage (a few milliseconds for a big
   // one, where a software driver clears its pixels) falls into the wait for the next frame.
   app.loop().add_after_frame([](double) {
-    Renderer* r = g_installed;
-    if (!r || !r->_drew) return;
-    r->_drew = false;
-    Texture::upload_ahead(UPLOAD_AHEAD_SECONDS);
+    if (g_installed && g_installed->drew_last_frame()) Texture::upload_ahead(UPLOAD_AHEAD_SECONDS);
   });
   return g_installed;
 }

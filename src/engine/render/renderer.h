@@ -52,6 +52,9 @@ class Renderer {
   /// Whether headless runs draw every frame (benchmarks) or only the frames of screenshots.
   bool draws_headless() const { return _draw_headless; }
   void set_draws_headless(bool on) { _draw_headless = on; }
+  /// Whether the last frame was drawn (headless runs skip most): work for later scenes is done
+  /// after such frames.
+  bool drew_last_frame() const { return _drew; }
 
   /// The size of the last frame's viewport in pixels.
   Vec2 viewport_size() const { return _viewport; }
@@ -125,7 +128,7 @@ class Renderer {
   Color _clear{0.0, 0.0, 0.0, 1.0};
   Vec2 _viewport;
   bool _draw_headless = false;
-  bool _drew = false;  // this frame was drawn: textures may be uploaded after it
+  bool _drew = false;
   Vec2 _window_scale{1.0, 1.0};
   Node* _root = nullptr;
   std::vector<std::unique_ptr<CanvasList>> _lists;  // sorted by level; the world comes first

@@ -81,12 +81,12 @@ void Gui::install(App& app) {
   };
   follow_window();
   app.add_draw_step(follow_window);
-  // Glyphs for text not shown yet are made after the frame, like textures sent ahead.
-  // Headless runs that draw nothing (whole matches simulated) make none.
+  // Glyphs for text not shown yet are made after a drawn frame, like textures sent ahead
+  // (headless runs that draw nothing, whole matches simulated, make none).
   app.loop().add_after_frame([&app](double) {
     Renderer* r = Renderer::get();
-    if (!r || TextAhead::waiting() == 0 || (app.window().is_headless() && !r->draws_headless())) return;
-    TextAhead::run(TEXT_AHEAD_SECONDS, app.window().drawable_size());
+    if (r && r->drew_last_frame() && TextAhead::waiting() > 0)
+      TextAhead::run(TEXT_AHEAD_SECONDS, app.window().drawable_size());
   });
 }
 
