@@ -180,7 +180,8 @@ void AudioManager::_load_music(const json& list, const std::string& dir) {
 }
 
 bool AudioManager::_attach_player(MusicEntry& entry) {
-  std::shared_ptr<engine::AudioStream> stream = engine::AudioStream::load(entry.path);
+  // Read from its file while it plays: only one track plays at a time, and they are long.
+  std::shared_ptr<engine::AudioStream> stream = engine::AudioStream::open(entry.path);
   if (!stream) return false;
   entry.player = _device->create_player(std::move(stream), true);
   entry.player->set_volume_db(engine::linear_to_db(_music_volume));

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <vector>
 
 #include "engine/audio/audio_device.h"
@@ -17,8 +19,10 @@ using namespace engine;
 namespace {
 const std::string FIXTURES = "tests/fixtures/audio/";
 
-std::shared_ptr<AudioStream> fixture(const std::string& name, bool loop = false) {
-  auto s = AudioStream::load(FIXTURES + name + ".ogg");
+// A fixture loaded into memory, or only opened (read from its file whenever it is decoded).
+std::shared_ptr<AudioStream> fixture(const std::string& name, bool loop = false, bool from_file = false) {
+  const std::string path = FIXTURES + name + ".ogg";
+  auto s = from_file ? AudioStream::open(path) : AudioStream::load(path);
   if (s) s->set_loop(loop);
   return s;
 }
@@ -66,6 +70,50 @@ TEST(AudioStream, DecoderReadsEveryFrameAndRewinds) {
   EXPECT_NEAR(peak, 16384, 800);
 }
 
+// Decodes a stream whole through a new decoder of its own.
+std::vector<int16_t> decode_all(const AudioStream& stream) {
+  std::unique_ptr<VorbisDecoder> decoder = stream.decoder();
+  std::vector<int16_t> all, chunk(4096 * stream.channels());
+  while (int n = decoder->read(chunk.data(), 4096)) all.insert(all.end(), chunk.begin(), chunk.begin() + n * stream.channels());
+  return all;
+}
+
+TEST(AudioStream, OpenedFromItsFileHoldsNoBytesAndDecodesAsTheLoadedOne) {
+  for (const char* name : {"track_3s", "tone_1s"}) {
+    SCOPED_TRACE(name);
+    auto loaded = fixture(name);
+    auto opened = fixture(name, false, true);
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_FALSE(loaded->is_read_from_file());
+    EXPECT_TRUE(opened->is_read_from_file());
+    EXPECT_EQ(opened->bytes(), nullptr);
+    EXPECT_EQ(opened->channels(), loaded->channels());
+    EXPECT_EQ(opened->sample_rate(), loaded->sample_rate());
+    EXPECT_EQ(opened->length_frames(), loaded->length_frames());
+    std::vector<int16_t> from_file = decode_all(*opened);
+    EXPECT_EQ(from_file.size(), opened->length_frames() * opened->channels());
+    EXPECT_EQ(from_file, decode_all(*loaded));
+  }
+  EXPECT_EQ(AudioStream::open(FIXTURES + "missing.ogg"), nullptr);
+  EXPECT_EQ(AudioStream::open(FIXTURES + "make_fixtures.sh"), nullptr);
+
+  // A file gone after it was opened: its decoders read nothing, and nothing breaks.
+  const std::string copy = ::testing::TempDir() + "audio_stream_gone.ogg";
+  {
+    std::ifstream in(FIXTURES + "blip.ogg", std::ios::binary);
+    std::ofstream out(copy, std::ios::binary);
+    out << in.rdbuf();
+  }
+  auto gone = AudioStream::open(copy);
+  ASSERT_NE(gone, nullptr);
+  std::remove(copy.c_str());
+  std::unique_ptr<VorbisDecoder> decoder = gone->decoder();
+  EXPECT_FALSE(decoder->is_open());
+  int16_t out[64];
+  EXPECT_EQ(decoder->read(out, 32), 0);
+}
+
 TEST(AudioDecibels, ConvertBothWays) {
   EXPECT_DOUBLE_EQ(linear_to_db(1.0), 0.0);
   EXPECT_NEAR(linear_to_db(0.5), -6.0206, 1e-4);
@@ -97,11 +145,13 @@ TEST_P(AudioPlayerTiming, PlaysForTheStreamsLengthAtItsPitch) {
       {"track_3s", false, 0.5, 5.9, true},  {"tone_1s", true, 1.0, 3.5, true},
       {"blip", false, 1.0, 0.3, false},
   };
-  for (bool streamed : {false, true}) {
+  // Whole, streamed from memory, streamed from the file.
+  for (int kind : {0, 1, 2}) {
+    const bool streamed = kind > 0;
     for (const TimingCase& c : cases) {
-      SCOPED_TRACE(std::string(c.stream) + (streamed ? " streamed" : "") + " at " +
-                   std::to_string(c.pitch) + " after " + std::to_string(c.seconds));
-      auto player = device.create_player(fixture(c.stream, c.loop), streamed);
+      SCOPED_TRACE(std::string(c.stream) + (streamed ? " streamed" : "") + (kind == 2 ? " from its file" : "") +
+                   " at " + std::to_string(c.pitch) + " after " + std::to_string(c.seconds));
+      auto player = device.create_player(fixture(c.stream, c.loop, kind == 2), streamed);
       ASSERT_NE(player, nullptr);
       player->set_pitch_scale(c.pitch);
       EXPECT_FALSE(player->is_playing());

@@ -48,7 +48,9 @@ void AudioPlayer::stop() {
   _position = 0.0;
   if (!_has_source) return;
   alSourceStop(_source);
-  if (_streamed) alSourcei(_source, AL_BUFFER, 0);  // drops the queue
+  if (!_streamed) return;
+  alSourcei(_source, AL_BUFFER, 0);  // drops the queue
+  _decoder.reset();  // a stream read from its file lets go of it
 }
 
 void AudioPlayer::set_volume_db(double db) {
@@ -88,13 +90,12 @@ void AudioPlayer::_open_output() {
   if (_streamed) {
     _buffers.resize(STREAM_BUFFERS);
     alGenBuffers(STREAM_BUFFERS, _buffers.data());
-    _decoder = std::make_unique<VorbisDecoder>(_stream->bytes());
-    return;
+    return;  // the decoder is made when playback starts
   }
   // Whole-sample playback: decode once and let the source loop by itself.
-  VorbisDecoder decoder(_stream->bytes());
+  std::unique_ptr<VorbisDecoder> decoder = _stream->decoder();
   std::vector<int16_t> pcm(_stream->length_frames() * _stream->channels());
-  int frames = decoder.read(pcm.data(), static_cast<int>(_stream->length_frames()));
+  int frames = decoder->read(pcm.data(), static_cast<int>(_stream->length_frames()));
   _buffers.resize(1);
   alGenBuffers(1, _buffers.data());
   alBufferData(_buffers[0], al_format(_stream->channels()), pcm.data(),
@@ -123,7 +124,9 @@ void AudioPlayer::_start_output() {
     return;
   }
   alSourcei(_source, AL_BUFFER, 0);
-  _decoder->rewind();
+  // A decoder of its own for each run from the start: a stream read from its file holds it open
+  // only while it plays.
+  _decoder = _stream->decoder();
   for (unsigned int b : _buffers) {
     if (!_fill(b)) break;
     alSourceQueueBuffers(_source, 1, &b);
@@ -147,6 +150,7 @@ void AudioPlayer::_refill() {
 }
 
 bool AudioPlayer::_fill(unsigned int buffer) {
+  if (!_decoder) return false;
   const int channels = _stream->channels();
   _chunk.resize(static_cast<size_t>(CHUNK_FRAMES) * channels);
   int frames = 0;

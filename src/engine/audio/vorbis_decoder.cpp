@@ -1,8 +1,7 @@
 // VorbisDecoder on stb_vorbis. The decoder's implementation is compiled here, once, for the whole
-// program; it reads from memory only, so its stdio and push-data parts are left out.
+// program; it reads from memory or from a file, so only its push-data part is left out.
 #include "engine/audio/vorbis_decoder.h"
 
-#define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-value"
@@ -31,6 +30,16 @@ VorbisDecoder::VorbisDecoder(std::shared_ptr<const std::vector<uint8_t>> bytes)
   int error = 0;
   _vorbis = stb_vorbis_open_memory(_bytes->data(), static_cast<int>(_bytes->size()), &error,
                                    nullptr);
+  _read_info();
+}
+
+VorbisDecoder::VorbisDecoder(const std::string& path) {
+  int error = 0;
+  _vorbis = stb_vorbis_open_filename(path.c_str(), &error, nullptr);  // closes the file when freed
+  _read_info();
+}
+
+void VorbisDecoder::_read_info() {
   if (!_vorbis) return;
   stb_vorbis_info info = stb_vorbis_get_info(_vorbis);
   _channels = info.channels;

@@ -1,20 +1,24 @@
-// VorbisDecoder: decodes an Ogg Vorbis file held in memory into 16-bit interleaved samples, from
-// the start or from wherever the last read stopped.
+// VorbisDecoder: decodes an Ogg Vorbis file, held in memory or read from disk as it goes, into
+// 16-bit interleaved samples, from the start or from wherever the last read stopped.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct stb_vorbis;
 
 namespace engine {
 
-/// One decoding pass over an encoded Ogg Vorbis file (the bytes must outlive the decoder).
+/// One decoding pass over an encoded Ogg Vorbis file.
 class VorbisDecoder {
  public:
-  /// Opens the file's bytes; check is_open() before reading.
+  /// Opens the file's bytes (kept alive by the decoder); check is_open() before reading.
   explicit VorbisDecoder(std::shared_ptr<const std::vector<uint8_t>> bytes);
+  /// Opens a file on disk, which stays open and is read a little at a time while decoding;
+  /// check is_open() before reading.
+  explicit VorbisDecoder(const std::string& path);
   ~VorbisDecoder();
   VorbisDecoder(const VorbisDecoder&) = delete;
   VorbisDecoder& operator=(const VorbisDecoder&) = delete;
@@ -35,6 +39,8 @@ class VorbisDecoder {
   void rewind();
 
  private:
+  void _read_info();
+
   std::shared_ptr<const std::vector<uint8_t>> _bytes;
   stb_vorbis* _vorbis = nullptr;
   int _channels = 0;
