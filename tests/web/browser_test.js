@@ -132,14 +132,22 @@ describe('web build in Chromium', () => {
     const png = await shot(page, 'intro');
     assertDrawn(png, 'the intro');
     // The sky's top edge has the intro's clear colour (the top middle of its backdrop), dithered
-    // to the sky's levels of 17 per channel.
+    // to the sky's levels of 17 per channel, where no cloud drifts over it: most of the points
+    // along the top row.
     const [clear] = await traced(page, 'clear_color');
     assert.ok(clear, 'the intro set no clear colour');
-    const i = (2 * png.width + 4) * png.channels;
-    const seen = [png.pixels[i], png.pixels[i + 1], png.pixels[i + 2]];
     const wanted = [clear.r, clear.g, clear.b];
-    assert.ok(seen.every((v, k) => Math.abs(v - wanted[k]) <= 18),
-              `the top of the intro is ${seen} where the clear colour is ${wanted}`);
+    const points = 16, seen = [];
+    let matching = 0;
+    for (let p = 0; p < points; ++p) {
+      const x = Math.round(4 + p * (png.width - 9) / (points - 1));
+      const i = (2 * png.width + x) * png.channels;
+      const rgb = [png.pixels[i], png.pixels[i + 1], png.pixels[i + 2]];
+      seen.push(rgb.join(','));
+      if (rgb.every((v, k) => Math.abs(v - wanted[k]) <= 18)) ++matching;
+    }
+    assert.ok(matching > points / 2,
+              `the top of the intro is ${seen.join(' ')} where the clear colour is ${wanted}`);
     assert.equal(await eventCount(page, 'intro_leave'), 0, 'the intro ended by itself already');
     assert.deepEqual(problems, []);
   });
