@@ -130,6 +130,9 @@ void Skybox::_build_clouds(GameLevel level) {
     double y = -(def.height - 1.5 + engine::Random::randf_range(-0.3, 0.3)) * Assets::PPU;
     cloud->set_position({x, y});
     cloud->set_z_index(CLOUD_Z);
+    // A cloud drifts by a fraction of a pixel a frame: at whole pixels it changes the picture
+    // every few frames instead of every one (a software rasteriser fills each change).
+    cloud->set_snaps_to_pixels(true);
     if (level == GameLevel::CITY_NIGHT) cloud->set_modulate(NIGHT_CLOUD_TINT);
     cloud->set_meta("speed", def.speed * engine::Random::randf_range(0.85, 1.15) * Assets::PPU);
     _clouds.push_back(add(std::move(cloud)));

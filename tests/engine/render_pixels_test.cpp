@@ -345,6 +345,55 @@ TEST_P(RenderDamagePixels, FramesDrawnWhereTheyChangedLookLikeFramesDrawnWhole) 
   }
 }
 
+TEST_F(RenderPixels, ASnappingNodeLandsOnWholePixelsAndChangesNothingUntilItGetsThere) {
+  renderer->set_screen_kept(true);
+  tree.root()->add(rect(Color(0.2, 0.3, 0.4), {0, 0, SIZE, SIZE}, 0));
+  auto drifter = std::make_unique<Node2D>();
+  drifter->set_snaps_to_pixels(true);
+  Node2D* snapped = tree.root()->add(std::move(drifter));
+  auto picture = std::make_unique<Sprite>();  // a soft picture: any fraction of a pixel would show
+  Image soft(4, 4, Color(1, 1, 1, 1));
+  for (int i = 0; i < 4; ++i) soft.set_pixel(i, 0, Color(1, 0.5, 0, 0.5));
+  picture->set_texture(Texture::create(std::move(soft)));
+  picture->set_centered(false);
+  picture->set_position({1, 1});
+  picture->set_scale({3, 3});
+  snapped->add(std::move(picture));
+  // The same picture at whole pixels, unsnapped, in a tree of its own.
+  auto at_whole = [&](Vec2 at) {
+    SceneTree t;
+    t.root()->add(rect(Color(0.2, 0.3, 0.4), {0, 0, SIZE, SIZE}, 0));
+    auto s = std::make_unique<Sprite>();
+    s->set_texture(static_cast<Sprite*>(snapped->children().front().get())->texture());
+    s->set_centered(false);
+    s->set_position(at + Vec2{1, 1});
+    s->set_scale({3, 3});
+    t.root()->add(std::move(s));
+    Renderer r;
+    r.set_layer_cache(false);
+    r.render_to(t.root(), *target);
+    return target->read();
+  };
+  struct Step {
+    double x;     // where the drifter is
+    double shown;  // the whole pixel it shows at
+    bool changed;  // whether the frame changed from the one before
+  };
+  const Step steps[] = {{10.3, 10, true}, {10.3, 10, false}, {10.3, 10, false}, {10.45, 10, false},
+                        {10.6, 11, true}, {11.2, 11, false}, {12.5, 13, true}, {9.49, 9, true}};
+  for (const Step& st : steps) {
+    SCOPED_TRACE("at " + std::to_string(st.x));
+    snapped->set_position({st.x, 20.25});
+    Image got = draw();
+    if (renderer->drew_by_damage()) EXPECT_EQ(renderer->redrawn_pixels() > 0, st.changed);
+    Image want = at_whole({st.shown, 20});
+    int worst = 0;
+    for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
+      worst = std::max(worst, std::abs(got.data()[i] - want.data()[i]));
+    EXPECT_EQ(worst, 0);
+  }
+}
+
 TEST_F(RenderPixels, ACopyIsNotShownForANewTextureWhereAnOldOneWas) {
   auto red = Texture::create(Image(4, 4, Color(1, 0, 0)));
   auto sprite = std::make_unique<Sprite>();

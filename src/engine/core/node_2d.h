@@ -63,6 +63,12 @@ class Node2D : public Node {
   /// Whether the node and all its Node2D ancestors are visible.
   bool is_visible_in_tree() const;
 
+  /// Whether the node is drawn at whole screen pixels: where it lands on screen is rounded, and
+  /// its children move with it. Something that drifts by a fraction of a pixel a frame then
+  /// changes the picture only once it has moved a whole pixel, not every frame.
+  bool snaps_to_pixels() const { return _snaps; }
+  void set_snaps_to_pixels(bool s) { _snaps = s; }
+
   /// Tint multiplied into the node and its children.
   Color modulate() const { return _modulate; }
   void set_modulate(Color c) { _modulate = c; }
@@ -83,6 +89,7 @@ class Node2D : public Node {
   int _z_index = 0;
   bool _z_relative = true;
   bool _visible = true;
+  bool _snaps = false;
   Color _modulate;
   Color _self_modulate;
 };

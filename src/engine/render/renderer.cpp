@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/node_2d.h"
@@ -149,6 +150,7 @@ void Renderer::_visit_2d(Node2D* node, DrawNode* drawer, const WalkState& parent
   if (!node->visible()) return;
   WalkState s = parent;
   s.xf = parent.xf * node->transform();
+  if (node->snaps_to_pixels()) s.xf.origin = {std::round(s.xf.origin.x), std::round(s.xf.origin.y)};
   s.tint = parent.tint * node->modulate();
   s.z = node->z_as_relative() ? parent.z + node->z_index() : node->z_index();
   if (drawer) {
