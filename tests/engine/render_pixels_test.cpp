@@ -16,6 +16,7 @@
 #include "engine/render/camera_2d.h"
 #include "engine/render/canvas.h"
 #include "engine/render/color_rect.h"
+#include "engine/render/layer_cache.h"
 #include "engine/render/material.h"
 #include "engine/render/nine_patch_rect.h"
 #include "engine/render/particle_emitter.h"
@@ -260,6 +261,45 @@ TEST_F(RenderPixels, StillRunsAreShownFromCopiesAndLookTheSame) {
         }
     EXPECT_LE(worst, 1) << "frame " << f;
   }
+}
+
+TEST_F(RenderPixels, CopiesNotShownForAWhileLetTheirPixelsGoAndComeBackWhenNeeded) {
+  ColorRect* ground = tree.root()->add(rect(Color(0, 0, 1), {0, 0, SIZE, SIZE}, 0));
+  auto dithered = rect(Color(1, 0, 0, 0.5), {0, 0, SIZE / 2, SIZE}, 1);
+  dithered->set_material(Material::load("shaders/dither"));
+  ColorRect* veil = tree.root()->add(std::move(dithered));
+  ColorRect* mover = tree.root()->add(rect(Color(0, 1, 0), {0, 8, 8, 8}, 2));
+  int frame = 0;
+  auto frames = [&](uint64_t n) {
+    Image last;
+    for (uint64_t i = 0; i < n; ++i, ++frame) {
+      mover->set_position({static_cast<double>(frame % 40), 8});
+      last = draw();
+    }
+    return last;
+  };
+  frames(3);
+  EXPECT_EQ(renderer->layer_copies_held(), LayerCache::MAX_SLOTS);  // all made with the first frame
+  ASSERT_EQ(renderer->layer_copies_shown(), 1);
+  frames(LayerCache::IDLE_FRAMES + 2);
+  EXPECT_EQ(renderer->layer_copies_shown(), 1);
+  EXPECT_EQ(renderer->layer_copies_held(), 1);  // the ones never shown went
+  ground->set_visible(false);
+  veil->set_visible(false);
+  frames(LayerCache::IDLE_FRAMES + 2);
+  EXPECT_EQ(renderer->layer_copies_held(), 0);
+  ground->set_visible(true);
+  veil->set_visible(true);
+  Image cached = frames(3);
+  EXPECT_EQ(renderer->layer_copies_shown(), 1);  // made again
+  EXPECT_EQ(renderer->layer_copies_held(), 1);
+  renderer->set_layer_cache(false);
+  --frame;  // the same frame, drawn directly
+  Image direct = frames(1);
+  int worst = 0;
+  for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
+    worst = std::max(worst, std::abs(cached.data()[i] - direct.data()[i]));
+  EXPECT_LE(worst, 1);
 }
 
 // Frames drawn again only where they changed look like frames drawn whole, through moves,

@@ -102,6 +102,7 @@ void LayerCache::_release(Slot& s) {
 
 void LayerCache::clear() {
   for (Slot& s : _slots) _release(s);
+  _reserved = false;
   _last_batches.clear();
   _last_runs.clear();
 }
@@ -114,7 +115,15 @@ void LayerCache::_use_viewport(Vec2 viewport) {
 
 void LayerCache::reserve(Vec2 viewport) {
   _use_viewport(viewport);
+  if (_reserved) return;
+  _reserved = true;
   for (Slot& s : _slots) s.copy.ensure(static_cast<int>(viewport.x), static_cast<int>(viewport.y));
+}
+
+int LayerCache::held() const {
+  int n = 0;
+  for (const Slot& s : _slots) n += s.copy.fbo != 0;
+  return n;
 }
 
 bool LayerCache::prepare_slot(int slot) {
@@ -240,6 +249,9 @@ std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& bat
     slot_of[r] = best;
     fresh[r] = true;
   }
+
+  for (Slot& s : _slots)
+    if (s.copy.fbo && s.used + IDLE_FRAMES < _frame) _release(s);
 
   size_t next = 0;
   for (size_t r = 0; r < runs.size(); ++r) {

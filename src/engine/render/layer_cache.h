@@ -74,6 +74,9 @@ class LayerCache {
 
   /// How many copies are kept at most (each is a viewport of RGBA pixels).
   static constexpr int MAX_SLOTS = 3;
+  /// A copy not shown for this many frames lets its pixels go; it is made again when a run
+  /// needs it (a match shows two copies: the third would hold 3.5 MiB for nothing).
+  static constexpr uint64_t IDLE_FRAMES = 180;
 
   LayerCache() = default;
   ~LayerCache();
@@ -105,9 +108,11 @@ class LayerCache {
   /// Makes sure a slot's framebuffer exists at the viewport's size; false when it cannot be
   /// made (the step then draws directly).
   bool prepare_slot(int slot);
-  /// Makes every slot's copy at this viewport size now (the copies that already are stay; a new
-  /// size forgets them all first, as `plan` would).
+  /// Makes every slot's copy at this viewport size, at the first frame of a size (a new size
+  /// forgets them all first, as `plan` would); later frames make them only when a run needs one.
   void reserve(Vec2 viewport);
+  /// How many copies hold pixels now.
+  int held() const;
 
   /// Copies shown from the cache, and copies drawn, in the last frame.
   int shown() const { return _shown; }
@@ -129,6 +134,7 @@ class LayerCache {
                     const std::vector<ClipBox>& clips, Vec2 viewport);
 
   bool _enabled = true;
+  bool _reserved = false;  // the copies were made for the viewport's size
   Slot _slots[MAX_SLOTS];
   std::unordered_set<uint64_t> _last_batches;  // the batch hashes of the frame before
   std::unordered_set<uint64_t> _last_runs;     // the run hashes of the frame before

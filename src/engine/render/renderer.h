@@ -80,6 +80,8 @@ class Renderer {
   /// The copies shown in the last frame, and how many of them were drawn again for it.
   int layer_copies_shown() { return _batcher.layer_cache().shown(); }
   int layer_copies_drawn() { return _batcher.layer_cache().drawn(); }
+  /// Copies of still runs that hold pixels now.
+  int layer_copies_held() { return _batcher.layer_cache().held(); }
   /// Whether the last frame was drawn into the screen's copy only where it changed (as opposed
   /// to all of it), and how many pixels were drawn again for it.
   bool drew_by_damage() const { return _batcher.last_mode() == FrameDamage::Mode::RECTS; }
