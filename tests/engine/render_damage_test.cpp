@@ -44,7 +44,9 @@ TEST(FrameDamage, MergingKeepsEveryBoxInsideAtMostTheAllowedRectangles) {
     std::vector<Box> out = FrameDamage::merge(c.in, c.max);
     EXPECT_EQ(out.size(), c.expected) << c.what;
     for (const Box& b : c.in)
-      if (!b.empty()) EXPECT_TRUE(covered(out, b)) << c.what;
+      if (!b.empty()) {
+        EXPECT_TRUE(covered(out, b)) << c.what;
+      }
   }
 }
 

@@ -425,7 +425,9 @@ TEST_F(RenderPixels, ASnappingNodeLandsOnWholePixelsAndChangesNothingUntilItGets
     SCOPED_TRACE("at " + std::to_string(st.x));
     snapped->set_position({st.x, 20.25});
     Image got = draw();
-    if (renderer->drew_by_damage()) EXPECT_EQ(renderer->redrawn_pixels() > 0, st.changed);
+    if (renderer->drew_by_damage()) {
+      EXPECT_EQ(renderer->redrawn_pixels() > 0, st.changed);
+    }
     Image want = at_whole({st.shown, 20});
     int worst = 0;
     for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
