@@ -3,8 +3,10 @@
 // trimming the cache, and decoding ahead on worker threads.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,12 @@ Image red_block() {
   return img;
 }
 
+std::string hex(uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08x", v);
+  return buf;
+}
+
 bool same_pixels(const Image& a, const Image& b) {
   if (a.width() != b.width() || a.height() != b.height()) return false;
   for (int y = 0; y < a.height(); ++y)
@@ -54,10 +62,19 @@ class TextureOnGl : public OffscreenGl<SIZE> {
     TextureCache::set_detail(TextureDetail::FULL);
     fs::remove_all(dir);
   }
-  // The colour at the centre of the target after drawing the texture stretched over it.
-  uint32_t drawn_centre(const std::shared_ptr<Texture>& tex, Renderer& renderer) {
+  // The colour at the centre of the target after drawing the texture stretched over it (over
+  // a texture of one colour first, when given one).
+  uint32_t drawn_centre(const std::shared_ptr<Texture>& tex, Renderer& renderer,
+                        const std::shared_ptr<Texture>& under = nullptr) {
     RenderTarget target(SIZE, SIZE);
     SceneTree tree;
+    if (under) {
+      auto back = std::make_unique<Sprite>();
+      back->set_texture(under);
+      back->set_centered(false);
+      back->set_scale({double(SIZE) / under->width(), double(SIZE) / under->height()});
+      tree.root()->add_child(std::move(back));
+    }
     auto sprite = std::make_unique<Sprite>();
     sprite->set_texture(tex);
     sprite->set_centered(false);
@@ -103,6 +120,47 @@ TEST_F(TextureOnGl, PixelsMadeInMemoryStayAfterTheUpload) {
   EXPECT_TRUE(tex->holds_pixels());
   EXPECT_TRUE(same_pixels(tex->image(), red_block())) << "kept straight, premultiplied only for the GPU";
   EXPECT_EQ(tex->file(), "");
+}
+
+TEST_F(TextureOnGl, ACoverageTextureDrawsAsItsWhitePixelsAndKeepsThePatchesItsOwnerMakesAgain) {
+  // The owner's coverage, one byte a texel; the texture makes its white pixels from it.
+  auto owned = std::make_shared<std::vector<uint8_t>>(16, 255);
+  auto white = [](const std::vector<uint8_t>& cov) {
+    Image img(4, 4, Color(1, 1, 1, 0));
+    for (size_t i = 0; i < cov.size(); ++i) img.data()[i * 4 + 3] = cov[i];
+    return img;
+  };
+  const TextureOptions coverage{.mipmaps = false, .filter = false, .coverage = true};
+  int made = 0;
+  auto tex = Texture::create(white(*owned), coverage, [&, owned] {
+    ++made;
+    return white(*owned);
+  });
+  // Over red, beside the same pixels as an ordinary texture: every texel drawn as it would be.
+  auto red = Texture::create(Image(1, 1, Color(1, 0, 0)));
+  auto plain_centre = [&](Renderer& r) {
+    return drawn_centre(Texture::create(white(*owned), {.mipmaps = false, .filter = false}), r, red);
+  };
+  auto renderer = std::make_unique<Renderer>();
+  EXPECT_EQ(hex(drawn_centre(tex, *renderer)), hex(0xffffffffu));
+  EXPECT_FALSE(tex->holds_pixels());
+
+  // Half coverage on the lower right quarter, where the centre texel lies.
+  Image half(2, 2, Color(1, 1, 1, 128 / 255.0));
+  for (int y = 2; y < 4; ++y)
+    for (int x = 2; x < 4; ++x) (*owned)[y * 4 + x] = 128;
+  tex->update_made_again(2, 2, half);
+  EXPECT_EQ(made, 0) << "the patch alone goes to the driver";
+  EXPECT_FALSE(tex->holds_pixels());
+  uint32_t want = plain_centre(*renderer);
+  EXPECT_NE(hex(want), hex(0xff0000ffu));
+  EXPECT_NE(hex(want), hex(0xffffffffu));
+  EXPECT_EQ(hex(drawn_centre(tex, *renderer, red)), hex(want));
+
+  // A new context makes the pixels again, patch and all.
+  renderer = std::make_unique<Renderer>();
+  EXPECT_EQ(hex(drawn_centre(tex, *renderer, red)), hex(want));
+  EXPECT_EQ(made, 1);
 }
 
 TEST_F(TextureOnGl, HalfDetailKeepsTheLogicalSizeAndTheDrawnPicture) {

@@ -12,6 +12,7 @@
 #include "engine/ui/box_container.h"
 #include "engine/ui/font.h"
 #include "engine/ui/font_face.h"
+#include "engine/render/texture.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rich_text_label.h"
@@ -172,23 +173,23 @@ TEST(UiFont, AtlasKeepsATransparentBorderAroundEveryGlyph) {
   for (int i = 0; i < 200; ++i) slots.push_back(atlas.add(40, 30, solid.data(), 40));
   EXPECT_GE(atlas.page_count(), 1);
   for (const GlyphAtlas::Slot& s : slots) {
-    const Image& page = atlas.page_image(s.page);
+    auto at = [&](int x, int y) { return atlas.coverage_at(s.page, x, y); };
     int x0 = static_cast<int>(s.rect.position.x), y0 = static_cast<int>(s.rect.position.y);
-    EXPECT_EQ(page.pixel_rgba8(x0, y0) & 0xFF, 255u);
+    EXPECT_EQ(at(x0, y0), 255);
     // The ring just outside the glyph stays clear: filtering never reaches a neighbour.
     for (int x = x0 - 1; x <= x0 + 40; ++x) {
-      EXPECT_EQ(page.pixel_rgba8(x, y0 - 1) & 0xFF, 0u);
-      EXPECT_EQ(page.pixel_rgba8(x, y0 + 30) & 0xFF, 0u);
+      EXPECT_EQ(at(x, y0 - 1), 0);
+      EXPECT_EQ(at(x, y0 + 30), 0);
     }
     for (int y = y0; y < y0 + 30; ++y) {
-      EXPECT_EQ(page.pixel_rgba8(x0 - 1, y) & 0xFF, 0u);
-      EXPECT_EQ(page.pixel_rgba8(x0 + 40, y) & 0xFF, 0u);
+      EXPECT_EQ(at(x0 - 1, y), 0);
+      EXPECT_EQ(at(x0 + 40, y), 0);
     }
   }
   // A glyph larger than a page gets a page of its own.
   std::vector<uint8_t> huge(1100 * 10, 255);
   GlyphAtlas::Slot big = atlas.add(1100, 10, huge.data(), 1100);
-  EXPECT_GE(atlas.page_image(big.page).width(), 1100 + 2 * GlyphAtlas::PADDING);
+  EXPECT_GE(atlas.texture(big.page)->pixel_width(), 1100 + 2 * GlyphAtlas::PADDING);
   // Pages hand out one texture until glyphs are added again.
   auto t1 = atlas.texture(0);
   EXPECT_EQ(atlas.texture(0), t1);

@@ -83,6 +83,23 @@ int mip_levels(int w, int h) {
   return n;
 }
 
+// Sends premultiplied RGBA rows to the bound texture: as they are, or as luminance and alpha for
+// a texture of coverage (`scratch` holds the two bytes a pixel on their way).
+void send_rows(const TextureOptions& options, int level, int x, int y, int w, int rows, const uint8_t* rgba,
+               std::vector<uint8_t>& scratch) {
+  if (!options.coverage) {
+    glTexSubImage2D(GL_TEXTURE_2D, level, x, y, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return;
+  }
+  const size_t n = static_cast<size_t>(w) * rows;
+  scratch.resize(n * 2);
+  for (size_t i = 0; i < n; ++i) {
+    scratch[2 * i] = rgba[4 * i];
+    scratch[2 * i + 1] = rgba[4 * i + 3];
+  }
+  glTexSubImage2D(GL_TEXTURE_2D, level, x, y, w, rows, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, scratch.data());
+}
+
 // Textures made and not uploaded yet, oldest first (on the GL thread).
 std::deque<std::weak_ptr<Texture>> g_waiting;
 
@@ -231,11 +248,31 @@ void Texture::update(int x, int y, const Image& patch) {
   _opaque = -1;
   if (_pixel_width == _width && _pixel_height == _height) _used_known = 0;  // worked out again from the pixels held
   if (!_id || _generation != GlContext::generation()) return;  // the next upload takes it all
-  Image region = _image->cropped(x0, y0, x1 - x0, y1 - y0);
+  _send_patch(x0, y0, _image->cropped(x0, y0, x1 - x0, y1 - y0));
+}
+
+void Texture::update_made_again(int x, int y, const Image& patch) {
+  if (_image || _atlas || !_remake) {
+    update(x, y, patch);
+    return;
+  }
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(_pixel_width, x + patch.width()), y1 = std::min(_pixel_height, y + patch.height());
+  if (x1 <= x0 || y1 <= y0) return;
+  if (_pending) _send(SIZE_MAX);  // pixels made before the patch: sent first, the patch over them
+  _opaque = -1;
+  _used = {0, 0, static_cast<double>(_width), static_cast<double>(_height)};  // not scanned again
+  _used_known = 1;
+  if (!_id || _generation != GlContext::generation()) return;  // the next upload makes them all again
+  _send_patch(x0, y0, patch.cropped(x0 - x, y0 - y, x1 - x0, y1 - y0));
+}
+
+void Texture::_send_patch(int x, int y, Image region) {
   if (!_options.premultiplied) region.premultiply_alpha();
   glBindTexture(GL_TEXTURE_2D, _id);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x1 - x0, y1 - y0, GL_RGBA, GL_UNSIGNED_BYTE, region.data());
+  std::vector<uint8_t> scratch;
+  send_rows(_options, 0, x, y, region.width(), region.height(), region.data(), scratch);
   if (_options.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   _serial = ++g_uploads;
 }
@@ -250,6 +287,7 @@ struct Texture::Upload {
   int row = 0;                 // rows of the level sent so far
   Image below;                 // the next level, two rows above each of its rows
   std::vector<uint8_t> piece;  // premultiplied rows on their way
+  std::vector<uint8_t> coverage;  // and as luminance and alpha, for a texture of coverage
 };
 
 void Texture::_begin_upload() {
@@ -262,7 +300,15 @@ void Texture::_begin_upload() {
   glGenTextures(1, &_id);
   glBindTexture(GL_TEXTURE_2D, _id);
   const int w = up->level_pixels->width(), h = up->level_pixels->height();
-  glTexStorage2D(GL_TEXTURE_2D, _options.mipmaps ? mip_levels(w, h) : 1, GL_RGBA8, w, h);
+  const int levels = _options.mipmaps ? mip_levels(w, h) : 1;
+  if (_options.coverage) {
+    // Unsized luminance and alpha: the one two-byte format that samples as grey with alpha on
+    // every GLES 3 (WebGL has no swizzles for a red-only texture), with levels of its own.
+    for (int level = 0, lw = w, lh = h; level < levels; ++level, lw = std::max(1, lw / 2), lh = std::max(1, lh / 2))
+      glTexImage2D(GL_TEXTURE_2D, level, GL_LUMINANCE_ALPHA, lw, lh, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE, nullptr);
+  } else {
+    glTexStorage2D(GL_TEXTURE_2D, levels, GL_RGBA8, w, h);
+  }
   const GLint mag = _options.filter ? GL_LINEAR : GL_NEAREST;
   GLint min = mag;
   if (_options.mipmaps) min = _options.filter ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
@@ -293,7 +339,7 @@ bool Texture::_send(size_t bytes) {
       Image::premultiply_alpha(up.piece.data(), static_cast<size_t>(rows) * w);
       pixels = up.piece.data();
     }
-    glTexSubImage2D(GL_TEXTURE_2D, up.level, 0, up.row, w, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    send_rows(_options, up.level, 0, up.row, w, rows, pixels, up.coverage);
     if (!up.below.empty()) {
       for (int y = up.row / 2; y < up.below.height() && 2 * y < up.row + rows; ++y) {
         const uint8_t* r0 = pixels + static_cast<size_t>(2 * y - up.row) * stride;

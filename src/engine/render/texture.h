@@ -21,6 +21,9 @@ struct TextureOptions {
   bool filter = true;
   /// The pixels are premultiplied by alpha already.
   bool premultiplied = false;
+  /// Grey pixels whose alpha is what counts (glyphs: white, alpha the coverage): the driver keeps
+  /// two bytes a pixel, luminance and alpha, instead of four. Colour other than grey is lost.
+  bool coverage = false;
 };
 
 /// The pixels of an image file, decoded (on any thread) and ready to become a texture, with what
@@ -102,6 +105,10 @@ class Texture {
   /// they went) and, once uploaded, into the GL texture in place. Only the patch is uploaded,
   /// and the serial changes.
   void update(int x, int y, const Image& patch);
+  /// As `update`, for a texture whose `remake` gives the patched pixels from now on (its owner
+  /// keeps them): once its pixels went, the patch goes to the GL texture alone, and they are not
+  /// made again for it.
+  void update_made_again(int x, int y, const Image& patch);
 
   /// The GL texture name, uploading the pixels first if this context has not seen them (or the
   /// rest of them, when an upload ahead is under way).
@@ -130,6 +137,7 @@ class Texture {
   void _begin_upload();
   bool _send(size_t bytes);  // sends about this many bytes more; true once all levels are there
   void _finish_upload();
+  void _send_patch(int x, int y, Image region);  // into the GL texture uploaded in this context
   Image _read_again() const;
 
   std::shared_ptr<Image> _image;  // null once a file's pixels are let go

@@ -33,20 +33,38 @@ GlyphAtlas::Slot GlyphAtlas::add(int width, int height, const uint8_t* coverage,
     if (_place(_pages[i], w, h, x, y)) page_index = i;
   if (page_index < 0) {
     Page p;
+    p.coverage = std::make_shared<Coverage>();
+    Coverage& c = *p.coverage;
+    c.width = std::max(PAGE_SIDE, w);
+    c.height = std::max(PAGE_SIDE, h);
+    c.bytes.assign(static_cast<size_t>(c.width) * c.height, 0);
     TextureOptions options;
     options.mipmaps = false;  // text is drawn at the size it was rasterised for
-    p.texture = Texture::create(Image(std::max(PAGE_SIDE, w), std::max(PAGE_SIDE, h), Color(1, 1, 1, 0)), options);
+    options.coverage = true;
+    std::weak_ptr<Coverage> kept = p.coverage;
+    p.texture = Texture::create(Image(c.width, c.height, Color(1, 1, 1, 0)), options, [kept]() {
+      std::shared_ptr<Coverage> from = kept.lock();
+      if (!from) return Image();
+      Image img(from->width, from->height, Color(1, 1, 1, 0));
+      uint8_t* px = img.data();
+      for (size_t i = 0; i < from->bytes.size(); ++i) px[i * 4 + 3] = from->bytes[i];
+      return img;
+    });
     _pages.push_back(std::move(p));
     page_index = page_count() - 1;
     _place(_pages.back(), w, h, x, y);
   }
   // The glyph with its border, white with the coverage as alpha.
+  Coverage& c = *_pages[page_index].coverage;
   Image patch(w, h, Color(1, 1, 1, 0));
   uint8_t* px = patch.data();
   for (int row = 0; row < height; ++row)
-    for (int col = 0; col < width; ++col)
-      px[((PADDING + row) * w + PADDING + col) * 4 + 3] = coverage[row * pitch + col];
-  _pages[page_index].texture->update(x, y, patch);
+    for (int col = 0; col < width; ++col) {
+      const uint8_t a = coverage[row * pitch + col];
+      px[((PADDING + row) * w + PADDING + col) * 4 + 3] = a;
+      c.bytes[static_cast<size_t>(y + PADDING + row) * c.width + x + PADDING + col] = a;
+    }
+  _pages[page_index].texture->update_made_again(x, y, patch);
   return {page_index, Rect2(x + PADDING, y + PADDING, width, height)};
 }
 
@@ -55,6 +73,10 @@ std::shared_ptr<Texture> GlyphAtlas::texture(int page_index) {
   return _pages[page_index].texture;
 }
 
-const Image& GlyphAtlas::page_image(int page) const { return _pages[page].texture->image(); }
+int GlyphAtlas::coverage_at(int page, int x, int y) const {
+  const Coverage& c = *_pages[page].coverage;
+  if (x < 0 || y < 0 || x >= c.width || y >= c.height) return 0;
+  return c.bytes[static_cast<size_t>(y) * c.width + x];
+}
 
 }  // namespace engine

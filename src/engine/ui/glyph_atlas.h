@@ -1,6 +1,7 @@
 // GlyphAtlas: the pages that hold rasterised glyphs. Glyphs are packed on shelves with a
-// transparent border so that filtering never picks up a neighbour; each page is one texture,
-// and a new glyph is written into it in place.
+// transparent border so that filtering never picks up a neighbour; each page is one texture of
+// coverage, and a new glyph is written into it in place. A page keeps its coverage, one byte a
+// pixel, and makes the texture's white pixels from it when the texture needs them again.
 #pragma once
 
 #include <cstdint>
@@ -34,15 +35,20 @@ class GlyphAtlas {
   std::shared_ptr<Texture> texture(int page);
   /// The number of pages.
   int page_count() const { return static_cast<int>(_pages.size()); }
-  /// The pixels of a page.
-  const Image& page_image(int page) const;
+  /// The coverage at a pixel of a page (0 to 255).
+  int coverage_at(int page, int x, int y) const;
 
  private:
   struct Shelf {
     int y = 0, height = 0, x = 0;
   };
+  struct Coverage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> bytes;
+  };
   struct Page {
-    std::shared_ptr<Texture> texture;  // holds the page's pixels too
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<Coverage> coverage;  // shared with the texture's way of making its pixels
     std::vector<Shelf> shelves;
   };
   bool _place(Page& page, int w, int h, int& x, int& y);
