@@ -32,6 +32,9 @@ void choose_texture_detail(const engine::Window& window) {
   int window_height = static_cast<int>(window.size().y);
   int tallest = window.tallest_display_height(window_height);
   engine::TextureCache::set_detail(engine::TextureCache::detail_for(Assets::svg_import_scale(""), tallest));
+  // The backdrops are pictures of half their size in the world that span the view: on a window
+  // 1000 pixels wide or wider a texel covers a screen pixel or more, no mip level is sampled.
+  engine::TextureCache::set_without_mip_levels({std::string(Assets::IMAGE_DIR) + "background"});
 }
 }  // namespace
 

@@ -261,6 +261,29 @@ TEST_F(TextureOnGl, UploadsAheadFinishATextureWithoutADraw) {
   EXPECT_EQ(drawn_centre(tex, renderer), 0xff0000ffu);
 }
 
+TEST_F(TextureOnGl, FilesInFoldersWithoutMipLevelsLoadWithoutThemAndTheRestWithThem) {
+  Renderer renderer;
+  fs::create_directories(dir / "flat" / "deeper");
+  const std::string flat = (dir / "flat" / "deeper" / "Block.png").string();
+  const std::string near_miss = (dir / "flatter.png").string();  // a name that starts alike
+  ASSERT_TRUE(red_block().save_png(flat));
+  ASSERT_TRUE(red_block().save_png(near_miss));
+  TextureCache::trim();
+  TextureCache::set_without_mip_levels({(dir / "flat").string()});
+  auto without = TextureCache::get((dir / "flat" / "." / "deeper" / "Block.png").string());
+  auto with = TextureCache::get(png), alike = TextureCache::get(near_miss);
+  TextureCache::set_without_mip_levels({});
+  ASSERT_TRUE(without && with && alike);
+  EXPECT_FALSE(without->options().mipmaps);
+  EXPECT_TRUE(with->options().mipmaps);
+  EXPECT_TRUE(alike->options().mipmaps);
+  EXPECT_EQ(drawn_centre(without, renderer), 0xff0000ffu);
+  without.reset();
+  with.reset();
+  alike.reset();
+  TextureCache::trim();
+}
+
 TEST(AtlasLayout, RectanglesLieApartOnTheGridAndInsideTheAtlas) {
   struct Case {
     const char* what;

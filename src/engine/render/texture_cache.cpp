@@ -36,6 +36,7 @@ struct Cache {
   std::unordered_map<std::string, std::shared_ptr<Texture>> table;
   std::unordered_map<std::string, std::shared_ptr<Job>> jobs;  // by key, until their get()
   TextureDetail detail = TextureDetail::FULL;
+  std::vector<std::string> without_mips;  // folder keys, each ending in '/'
   bool recording = false;
   std::vector<std::string> recorded;
   std::unordered_set<std::string> recorded_set;
@@ -149,9 +150,23 @@ std::shared_ptr<Texture> TextureCache::get(const std::string& path) {
                             : "Cannot read image: " + data.file);
     return nullptr;
   }
-  auto tex = Texture::create(std::move(data));
+  TextureOptions options;
+  for (const std::string& folder : c.without_mips)
+    if (key.compare(0, folder.size(), folder) == 0) options.mipmaps = false;
+  auto tex = Texture::create(std::move(data), options);
   c.table.emplace(key, tex);
   return tex;
+}
+
+void TextureCache::set_without_mip_levels(const std::vector<std::string>& folders) {
+  Cache& c = cache();
+  c.without_mips.clear();
+  for (const std::string& folder : folders) {
+    std::string key = key_of(folder);
+    if (key.empty()) continue;
+    if (key.back() != '/') key += '/';
+    c.without_mips.push_back(std::move(key));
+  }
 }
 
 bool TextureCache::contains(const std::string& path) { return cache().table.count(key_of(path)) != 0; }

@@ -36,6 +36,11 @@ class TextureCache {
   /// could: those are loaded as textures of their own).
   static size_t pack(const std::vector<std::string>& paths);
 
+  /// Files in these folders (and below) load without mip levels from now on: they are never
+  /// drawn much below their size (backdrops that fill the view), and the levels would hold a
+  /// third more pixels for nothing. Files packed into an atlas keep the atlas's levels.
+  static void set_without_mip_levels(const std::vector<std::string>& folders);
+
   /// Sets the detail of vector images loaded from now on.
   static void set_detail(TextureDetail detail);
   /// The detail of vector images.
