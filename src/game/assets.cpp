@@ -71,11 +71,30 @@ constexpr std::array<const char*, 2> SKY_PART_FOLDERS = {"skybox/sun", "skybox/m
 constexpr std::array<const char*, 3> SKY_IMAGES = {"Cloud1", "Cloud2", "Star"};
 }  // namespace
 
-std::vector<std::string> Assets::_packed_files() const {
+bool Assets::set_packed_animals(std::vector<std::string> animals) {
+  std::sort(animals.begin(), animals.end());
+  animals.erase(std::unique(animals.begin(), animals.end()), animals.end());
+  if (animals == _packed_animals) return false;
+  _packed_animals = std::move(animals);
+  return true;
+}
+
+bool Assets::_packs(const std::vector<std::string>& animals, const std::string& folder) {
+  if (animals.empty() || !is_packed_folder(folder)) return true;
+  const std::string animal = folder.substr(std::string_view("player/").size());
+  return std::binary_search(animals.begin(), animals.end(), animal);
+}
+
+std::vector<std::string> Assets::packed_files_of(std::vector<std::string> animals) const {
+  std::sort(animals.begin(), animals.end());
   std::vector<std::string> out;
   const std::string top = std::string(IMAGE_DIR) + "player/";
-  for (std::string& f : image_files("player"))
-    if (f.find('/', top.size()) != std::string::npos) out.push_back(std::move(f));  // in an animal's folder
+  for (std::string& f : image_files("player")) {
+    const size_t slash = f.find('/', top.size());
+    if (slash == std::string::npos) continue;  // not in an animal's folder
+    if (_packs(animals, f.substr(std::string_view(IMAGE_DIR).size(), slash - std::string_view(IMAGE_DIR).size())))
+      out.push_back(std::move(f));
+  }
   if (std::string frame = _find_file(CARD_FRAME_FOLDER, CARD_FRAME); !frame.empty()) out.push_back(std::move(frame));
   return out;
 }
@@ -172,7 +191,7 @@ ImageRef Assets::image(const std::string& folder, const std::string& name) const
   // Every animal's parts come from one atlas: the parts of all figures on screen that share a
   // draw order then draw in one call (the parts of one figure lie in several draw orders).
   if (!engine::TextureCache::contains(path)) {
-    if (is_packed(folder, name)) engine::TextureCache::pack(_packed_files());
+    if (is_packed(folder, name) && _packs(_packed_animals, folder)) engine::TextureCache::pack(packed_files());
     else if (is_sky_packed(folder, name)) engine::TextureCache::pack(_sky_files());
   }
   ref.texture = engine::TextureCache::get(path);

@@ -98,7 +98,8 @@ class Assets : public engine::Node {
   /// backslash and no NUL, and no slash in the name.
   static bool is_safe_image_name(const std::string& folder, const std::string& name);
   /// Whether the images of a folder load as part of the figures' atlas: an animal's own folder
-  /// under "player/" (its parts). The first part asked for loads every animal's.
+  /// under "player/" (its parts). The first part asked for loads those of every animal chosen
+  /// for the atlas (see `set_packed_animals`).
   static bool is_packed_folder(const std::string& folder);
   /// Whether an image loads as part of the figures' atlas: the parts, and the player card's
   /// frame (drawn over each card's figure).
@@ -106,13 +107,25 @@ class Assets : public engine::Node {
   /// Whether an image loads as part of the sky's atlas: the sun's and the moon's parts, the
   /// clouds and the star, which a sky draws one after the other. The first asked for loads all.
   static bool is_sky_packed(const std::string& folder, const std::string& name);
+  /// Chooses the animals whose parts the figures' atlas holds (none: every animal's, as the
+  /// player selection shows them); a part of another animal loads as a texture of its own.
+  /// True when the choice changed: the parts loaded before are then those of the old choice.
+  bool set_packed_animals(std::vector<std::string> animals);
+  /// The animals chosen for the figures' atlas, sorted (empty: every animal).
+  const std::vector<std::string>& packed_animals() const { return _packed_animals; }
+  /// The files of the figures' atlas as chosen now: the chosen animals' parts, the card's frame.
+  std::vector<std::string> packed_files() const { return packed_files_of(_packed_animals); }
+  /// The files of the figures' atlas for a choice of animals (empty: every animal).
+  std::vector<std::string> packed_files_of(std::vector<std::string> animals) const;
 
  private:
   std::string _find_file(const std::string& folder, const std::string& name) const;
-  std::vector<std::string> _packed_files() const;  // every animal's parts, the card's frame
+  // Whether an atlas of these animals (sorted; empty for all) holds this folder's parts.
+  static bool _packs(const std::vector<std::string>& animals, const std::string& folder);
   std::vector<std::string> _sky_files() const;     // the sun's and moon's parts, clouds, star
 
   Json _data;
+  std::vector<std::string> _packed_animals;  // sorted; empty for every animal
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // SceneLoader: the fade layer, the busy rule, the switch and the fade in.
 #include "game/scene_loader.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -192,6 +193,14 @@ GameScene SceneLoader::follower(GameScene scene) {
   return scene == GameScene::INTRO ? GameScene::MENU : GameScene::NONE;
 }
 
+std::vector<std::string> SceneLoader::packed_animals_of(GameScene scene) {
+  if (scene != GameScene::GAME) return {};  // the player selection shows every animal
+  std::vector<std::string> animals = animals_of(scene);
+  std::sort(animals.begin(), animals.end());
+  animals.erase(std::unique(animals.begin(), animals.end()), animals.end());
+  return animals;
+}
+
 std::vector<std::string> SceneLoader::animals_of(GameScene scene) {
   std::vector<std::string> out;
   if (scene == GameScene::MENU) {
@@ -203,6 +212,11 @@ std::vector<std::string> SceneLoader::animals_of(GameScene scene) {
 }
 
 void SceneLoader::prepare_ahead(GameScene scene) {
+  // A match of other animals than the figures' atlas holds makes an atlas of its own: its
+  // animals' parts are decoded again, although loaded now.
+  Assets* assets = Assets::instance();
+  if (std::vector<std::string> animals = packed_animals_of(scene); assets && animals != assets->packed_animals())
+    engine::TextureCache::prefetch_again(assets->packed_files_of(animals));
   engine::TextureCache::prefetch(images_ahead(scene));
   RigFiles::read_ahead(RigFiles::files_of(animals_of(scene), CharacterRig::PLAYER_DIR));
 }
@@ -265,6 +279,7 @@ void SceneLoader::load_scene(GameScene scene, int menu_state) {
     if (menu_state >= 0) settings->menu_state = static_cast<MenuState>(menu_state);
   }
   _stop_pointer = true;
+  _choose_packed_animals(scene);
   _plan_images(scene);
   // Decoded and parsed on worker threads while the screen darkens, so the build finds them ready.
   engine::TextureCache::prefetch(_ahead);
@@ -287,7 +302,21 @@ engine::Task SceneLoader::_change(GameScene scene) {
   if (!_busy) engine::TextureCache::trim(_keep);  // a change begun since trims after its build
 }
 
-void SceneLoader::open_first_scene(GameScene scene) { _switch_to(scene); }
+void SceneLoader::open_first_scene(GameScene scene) {
+  _choose_packed_animals(scene);
+  _switch_to(scene);
+}
+
+void SceneLoader::_choose_packed_animals(GameScene scene) {
+  // A match's figures' atlas holds its own animals' parts alone (a third or so of them all).
+  // The cache forgets an atlas of another choice now, so that its files are decoded again
+  // during the fade; the scene that draws from it holds it until it goes.
+  Assets* assets = Assets::instance();
+  std::vector<std::string> animals = packed_animals_of(scene);
+  if (!assets || animals == assets->packed_animals()) return;
+  engine::TextureCache::drop(assets->packed_files());
+  assets->set_packed_animals(std::move(animals));
+}
 
 void SceneLoader::_switch_to(GameScene scene) {
   if (engine::Node* old = _current.get()) {

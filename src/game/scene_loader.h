@@ -57,6 +57,8 @@ class SceneLoader : public engine::Node {
   static GameScene follower(GameScene scene);
   /// The animals whose figures `scene` builds (every one in the menu, the settings' in a match).
   static std::vector<std::string> animals_of(GameScene scene);
+  /// The animals whose parts the figures' atlas holds in a scene, sorted (empty: every animal).
+  static std::vector<std::string> packed_animals_of(GameScene scene);
   /// Starts the slow part of building `scene` on worker threads: its images are decoded and
   /// its figures' rig files parsed, so that its build finds them ready (nothing on the web).
   void prepare_ahead(GameScene scene);
@@ -80,6 +82,7 @@ class SceneLoader : public engine::Node {
  private:
   engine::Task _change(GameScene scene);
   engine::Task _prepare_follower(GameScene scene);
+  void _choose_packed_animals(GameScene scene);  // the animals of the figures' atlas
   void _switch_to(GameScene scene);
   void _fade_in();
   void _fade_to(double opacity);

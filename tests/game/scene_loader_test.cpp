@@ -166,6 +166,71 @@ TEST_F(SceneLoaderTest, ASceneChangeKeepsTheSharedTexturesAndLetsGoOfTheRest) {
   engine::TextureCache::trim();
 }
 
+// A scene that holds the parts of some animals while it lives.
+std::vector<std::string> g_parts_of;
+std::vector<std::shared_ptr<engine::Texture>> g_parts;
+struct PartsScene : engine::Node {
+  PartsScene() : Node("PartsScene") {
+    g_parts.clear();
+    for (const std::string& animal : g_parts_of) g_parts.push_back(Assets::instance()->image("player/" + animal, "Body").texture);
+    held = g_parts;
+  }
+  std::vector<std::shared_ptr<engine::Texture>> held;
+};
+
+TEST_F(SceneLoaderTest, AMatchsFiguresAtlasHoldsItsOwnAnimalsAndTheMenusEveryAnimal) {
+  Assets* assets = tree.root()->add(std::make_unique<Assets>());
+  ASSERT_FALSE(assets->data().empty());
+  engine::TextureCache::trim();
+  SceneLoader::register_controller("MenuController", [] { return std::make_unique<PartsScene>(); });
+  SceneLoader::register_controller("GameController", [] { return std::make_unique<PartsScene>(); });
+  settings->players = {"Dog", "Cat", "Dog"};
+  auto atlas_of = [](size_t i) { return g_parts.at(i) ? g_parts[i]->atlas() : nullptr; };
+
+  g_parts_of = {"Cat", "Moose"};
+  loader->open_first_scene(GameScene::MENU);
+  ASSERT_NE(atlas_of(0), nullptr);
+  EXPECT_EQ(atlas_of(1), atlas_of(0));
+  std::weak_ptr<engine::Texture> menu_atlas = atlas_of(0);
+  const int menu_pixels = atlas_of(0)->pixel_width() * atlas_of(0)->pixel_height();
+  // The level page makes the match ready: its animals' parts are decoded again, though loaded.
+  std::vector<std::string> match_files = assets->packed_files_of({"Cat", "Dog"});
+  ASSERT_FALSE(match_files.empty());
+  EXPECT_FALSE(engine::TextureCache::prefetched(match_files.front()));
+  loader->prepare_ahead(GameScene::GAME);
+  for (const std::string& f : match_files) EXPECT_TRUE(engine::TextureCache::prefetched(f)) << f;
+  for (const std::string& f : match_files)
+    EXPECT_TRUE(f.find("/Cat/") != std::string::npos || f.find("/Dog/") != std::string::npos ||
+                f.find("PlayerFrame") != std::string::npos) << f;
+
+  g_parts_of = {"Cat", "Dog", "Moose"};  // the Moose only to see where its part comes from
+  loader->load_scene(GameScene::GAME);
+  run(0.6);
+  ASSERT_EQ(loader->current_scene()->name(), "PartsScene");
+  ASSERT_NE(atlas_of(0), nullptr);
+  EXPECT_EQ(atlas_of(1), atlas_of(0));
+  EXPECT_EQ(atlas_of(2), nullptr) << "an animal not in the match is not in its atlas";
+  EXPECT_TRUE(menu_atlas.expired()) << "the menu's atlas went with the menu";
+  std::weak_ptr<engine::Texture> match_atlas = atlas_of(0);
+  EXPECT_LT(match_atlas.lock()->pixel_width() * match_atlas.lock()->pixel_height(), menu_pixels / 3)
+      << "two animals' parts, not fourteen";
+
+  g_parts_of = {"Cat", "Dog"};
+  loader->load_scene(GameScene::GAME);  // the same animals again: the same atlas
+  run(0.6);
+  EXPECT_EQ(atlas_of(0), match_atlas.lock());
+
+  g_parts_of = {"Cat", "Moose"};
+  loader->load_scene(GameScene::MENU);
+  run(0.6);
+  ASSERT_NE(atlas_of(0), nullptr);
+  EXPECT_EQ(atlas_of(1), atlas_of(0));
+  EXPECT_TRUE(match_atlas.expired());
+  g_parts.clear();
+  loader->current_scene()->parent()->remove_child(loader->current_scene()).reset();
+  engine::TextureCache::trim();
+}
+
 TEST_F(SceneLoaderTest, AFirstVisitDecodesAheadWhatTheContentNames) {
   Assets* assets = tree.root()->add(std::make_unique<Assets>());
   ASSERT_FALSE(assets->data().empty());

@@ -169,6 +169,11 @@ void TextureCache::set_without_mip_levels(const std::vector<std::string>& folder
   }
 }
 
+void TextureCache::drop(const std::vector<std::string>& paths) {
+  Cache& c = cache();
+  for (const std::string& path : paths) c.table.erase(key_of(path));
+}
+
 bool TextureCache::contains(const std::string& path) { return cache().table.count(key_of(path)) != 0; }
 
 size_t TextureCache::pack(const std::vector<std::string>& paths) {
@@ -203,15 +208,20 @@ TextureDetail TextureCache::detail_for(double svg_import_scale, int tallest_disp
   return half ? TextureDetail::HALF : TextureDetail::FULL;
 }
 
-void TextureCache::prefetch(const std::vector<std::string>& paths) {
+void TextureCache::prefetch(const std::vector<std::string>& paths) { decode_ahead(paths, false); }
+
+void TextureCache::prefetch_again(const std::vector<std::string>& paths) { decode_ahead(paths, true); }
+
+void TextureCache::decode_ahead(const std::vector<std::string>& paths, bool loaded_too) {
 #ifdef __EMSCRIPTEN__
   (void)paths;  // no threads in the page: every file is decoded when it is asked for
+  (void)loaded_too;
 #else
   Cache& c = cache();
   std::vector<std::shared_ptr<Job>> fresh;
   for (const std::string& path : paths) {
     std::string key = key_of(path);
-    if (c.table.count(key) || c.jobs.count(key)) continue;
+    if ((!loaded_too && c.table.count(key)) || c.jobs.count(key)) continue;
     auto job = std::make_shared<Job>();
     job->file = file_of(key);
     job->reduction = reduction_of(key);

@@ -52,11 +52,17 @@ class TextureCache {
   /// Starts decoding these files on worker threads (those loaded or on their way already are
   /// left alone); `get` then takes the decoded pixels. Does nothing without threads (the web).
   static void prefetch(const std::vector<std::string>& paths);
+  /// As `prefetch`, also for files loaded now: for textures about to be made again from them
+  /// (a new atlas of some of them, after `drop`).
+  static void prefetch_again(const std::vector<std::string>& paths);
   /// Whether a file is being decoded ahead or waits for its `get`.
   static bool prefetched(const std::string& path);
   /// Lets go of every texture that only the cache holds and of decoded files that nobody asked
   /// for, except those of the paths in `keep` (wanted again soon); returns how many textures went.
   static size_t trim(const std::vector<std::string>& keep = {});
+  /// Forgets the textures of these paths: the next `get` of one loads it again (whoever holds
+  /// one keeps it). An atlas goes once none of its files' textures is held.
+  static void drop(const std::vector<std::string>& paths);
   /// Stops the worker threads (files still queued are decoded by their `get`).
   static void stop_workers();
 
@@ -65,6 +71,9 @@ class TextureCache {
   /// The paths asked for since `start_recording`, in order, once each (normalised as the cache
   /// keeps them); the list goes on until the next `start_recording`.
   static const std::vector<std::string>& recorded();
+
+ private:
+  static void decode_ahead(const std::vector<std::string>& paths, bool loaded_too);
 };
 
 }  // namespace engine
