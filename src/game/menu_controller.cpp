@@ -237,8 +237,9 @@ void MenuController::_show(MenuState state) {
   engine::Trace::event("menu_page", {{"page", PAGE_NAMES[static_cast<int>(state)]}});
   if (state == MenuState::PLAYER_MENU) _player_selection->refresh();
   if (state == MenuState::LEVEL_MENU) {
-    // The match is a click away: its images are decoded while the player picks a level.
-    if (SceneLoader* loader = SceneLoader::instance()) loader->prepare_ahead(GameScene::GAME);
+    // The match is a click away: its figures' parts are decoded while the player picks a level
+    // (its other images are decoded during the fade, once the level is known).
+    if (SceneLoader* loader = SceneLoader::instance()) loader->prepare_atlas(GameScene::GAME);
     // A selected level that cannot take the focus (the snow level) leaves it to Play.
     Button* selected = _level_selection->select_current();
     if (selected && selected->focus_mode() != engine::FocusMode::NONE) {

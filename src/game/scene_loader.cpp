@@ -211,12 +211,16 @@ std::vector<std::string> SceneLoader::animals_of(GameScene scene) {
   return out;
 }
 
-void SceneLoader::prepare_ahead(GameScene scene) {
+void SceneLoader::prepare_atlas(GameScene scene) {
   // A match of other animals than the figures' atlas holds makes an atlas of its own: its
   // animals' parts are decoded again, although loaded now.
   Assets* assets = Assets::instance();
   if (std::vector<std::string> animals = packed_animals_of(scene); assets && animals != assets->packed_animals())
     engine::TextureCache::prefetch_again(assets->packed_files_of(animals));
+}
+
+void SceneLoader::prepare_ahead(GameScene scene) {
+  prepare_atlas(scene);
   engine::TextureCache::prefetch(images_ahead(scene));
   RigFiles::read_ahead(RigFiles::files_of(animals_of(scene), CharacterRig::PLAYER_DIR));
 }

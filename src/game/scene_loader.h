@@ -62,6 +62,9 @@ class SceneLoader : public engine::Node {
   /// Starts the slow part of building `scene` on worker threads: its images are decoded and
   /// its figures' rig files parsed, so that its build finds them ready (nothing on the web).
   void prepare_ahead(GameScene scene);
+  /// Starts decoding the parts of the figures' atlas that `scene` would make anew (its animals
+  /// are not those of the atlas loaded now), on worker threads; nothing when they are.
+  void prepare_atlas(GameScene scene);
 
   /// Starts a change to `scene`; `menu_state` >= 0 names the menu page. Ignored while busy.
   void load_scene(GameScene scene, int menu_state = -1);

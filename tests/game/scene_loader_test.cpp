@@ -197,7 +197,7 @@ TEST_F(SceneLoaderTest, AMatchsFiguresAtlasHoldsItsOwnAnimalsAndTheMenusEveryAni
   std::vector<std::string> match_files = assets->packed_files_of({"Cat", "Dog"});
   ASSERT_FALSE(match_files.empty());
   EXPECT_FALSE(engine::TextureCache::prefetched(match_files.front()));
-  loader->prepare_ahead(GameScene::GAME);
+  loader->prepare_atlas(GameScene::GAME);
   for (const std::string& f : match_files) EXPECT_TRUE(engine::TextureCache::prefetched(f)) << f;
   for (const std::string& f : match_files)
     EXPECT_TRUE(f.find("/Cat/") != std::string::npos || f.find("/Dog/") != std::string::npos ||
