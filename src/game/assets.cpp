@@ -71,22 +71,21 @@ constexpr std::array<const char*, 2> SKY_PART_FOLDERS = {"skybox/sun", "skybox/m
 constexpr std::array<const char*, 3> SKY_IMAGES = {"Cloud1", "Cloud2", "Star"};
 }  // namespace
 
-bool Assets::set_packed_animals(std::vector<std::string> animals) {
+std::vector<std::string> Assets::animal_choice(std::vector<std::string> animals) {
   std::sort(animals.begin(), animals.end());
   animals.erase(std::unique(animals.begin(), animals.end()), animals.end());
-  if (animals == _packed_animals) return false;
-  _packed_animals = std::move(animals);
-  return true;
+  return animals;
 }
+
+void Assets::set_packed_animals(std::vector<std::string> animals) { _packed_animals = animal_choice(std::move(animals)); }
 
 bool Assets::_packs(const std::vector<std::string>& animals, const std::string& folder) {
   if (animals.empty() || !is_packed_folder(folder)) return true;
   const std::string animal = folder.substr(std::string_view("player/").size());
-  return std::binary_search(animals.begin(), animals.end(), animal);
+  return std::find(animals.begin(), animals.end(), animal) != animals.end();
 }
 
-std::vector<std::string> Assets::packed_files_of(std::vector<std::string> animals) const {
-  std::sort(animals.begin(), animals.end());
+std::vector<std::string> Assets::packed_files_of(const std::vector<std::string>& animals) const {
   std::vector<std::string> out;
   const std::string top = std::string(IMAGE_DIR) + "player/";
   for (std::string& f : image_files("player")) {

@@ -107,20 +107,22 @@ class Assets : public engine::Node {
   /// Whether an image loads as part of the sky's atlas: the sun's and the moon's parts, the
   /// clouds and the star, which a sky draws one after the other. The first asked for loads all.
   static bool is_sky_packed(const std::string& folder, const std::string& name);
+  /// A choice of animals as the figures' atlas keeps it: sorted, each once.
+  static std::vector<std::string> animal_choice(std::vector<std::string> animals);
   /// Chooses the animals whose parts the figures' atlas holds (none: every animal's, as the
   /// player selection shows them); a part of another animal loads as a texture of its own.
-  /// True when the choice changed: the parts loaded before are then those of the old choice.
-  bool set_packed_animals(std::vector<std::string> animals);
-  /// The animals chosen for the figures' atlas, sorted (empty: every animal).
+  /// The parts loaded before stay those of the old choice until the cache forgets them.
+  void set_packed_animals(std::vector<std::string> animals);
+  /// The animals chosen for the figures' atlas, as `animal_choice` gives them (empty: every animal).
   const std::vector<std::string>& packed_animals() const { return _packed_animals; }
   /// The files of the figures' atlas as chosen now: the chosen animals' parts, the card's frame.
   std::vector<std::string> packed_files() const { return packed_files_of(_packed_animals); }
   /// The files of the figures' atlas for a choice of animals (empty: every animal).
-  std::vector<std::string> packed_files_of(std::vector<std::string> animals) const;
+  std::vector<std::string> packed_files_of(const std::vector<std::string>& animals) const;
 
  private:
   std::string _find_file(const std::string& folder, const std::string& name) const;
-  // Whether an atlas of these animals (sorted; empty for all) holds this folder's parts.
+  // Whether an atlas of these animals (empty: all) holds this folder's parts.
   static bool _packs(const std::vector<std::string>& animals, const std::string& folder);
   std::vector<std::string> _sky_files() const;     // the sun's and moon's parts, clouds, star
 

@@ -1,7 +1,6 @@
 // SceneLoader: the fade layer, the busy rule, the switch and the fade in.
 #include "game/scene_loader.h"
 
-#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -195,10 +194,7 @@ GameScene SceneLoader::follower(GameScene scene) {
 
 std::vector<std::string> SceneLoader::packed_animals_of(GameScene scene) {
   if (scene != GameScene::GAME) return {};  // the player selection shows every animal
-  std::vector<std::string> animals = animals_of(scene);
-  std::sort(animals.begin(), animals.end());
-  animals.erase(std::unique(animals.begin(), animals.end()), animals.end());
-  return animals;
+  return Assets::animal_choice(animals_of(scene));
 }
 
 std::vector<std::string> SceneLoader::animals_of(GameScene scene) {

@@ -57,7 +57,8 @@ class SceneLoader : public engine::Node {
   static GameScene follower(GameScene scene);
   /// The animals whose figures `scene` builds (every one in the menu, the settings' in a match).
   static std::vector<std::string> animals_of(GameScene scene);
-  /// The animals whose parts the figures' atlas holds in a scene, sorted (empty: every animal).
+  /// The animals whose parts the figures' atlas holds in a scene, as `Assets::animal_choice`
+  /// gives them (empty: every animal).
   static std::vector<std::string> packed_animals_of(GameScene scene);
   /// Starts the slow part of building `scene` on worker threads: its images are decoded and
   /// its figures' rig files parsed, so that its build finds them ready (nothing on the web).

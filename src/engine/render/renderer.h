@@ -130,7 +130,7 @@ class Renderer {
   Color _clear{0.0, 0.0, 0.0, 1.0};
   Vec2 _viewport;
   bool _draw_headless = false;
-  bool _drew = false;
+  bool _drew = false;  // the last frame was drawn (see drew_last_frame)
   Vec2 _window_scale{1.0, 1.0};
   Node* _root = nullptr;
   std::vector<std::unique_ptr<CanvasList>> _lists;  // sorted by level; the world comes first

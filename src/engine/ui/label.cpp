@@ -138,10 +138,7 @@ bool Label::_visible_rows(double& top, double& bottom) const {
 
 void Label::prepare_glyphs(double screen_scale) {
   if (!_font) return;
-  for (const TextLine& line : _lines) {
-    if (_outline > 0) _font->prepare_shown(line.glyphs, _font_size, _outline, screen_scale);
-    _font->prepare_shown(line.glyphs, _font_size, 0, screen_scale);
-  }
+  for (const TextLine& line : _lines) _font->prepare_shown(line.glyphs, _font_size, _outline, screen_scale);
 }
 
 void Label::draw(Canvas& canvas) {

@@ -141,10 +141,7 @@ void RichTextLabel::_relayout() {
 void RichTextLabel::prepare_glyphs(double screen_scale) {
   if (!_font) return;
   for (const Line& line : _lines)
-    for (const Piece& p : line.pieces) {
-      if (_outline > 0) _font->prepare_shown(p.glyphs, p.size, _outline, screen_scale);
-      _font->prepare_shown(p.glyphs, p.size, 0, screen_scale);
-    }
+    for (const Piece& p : line.pieces) _font->prepare_shown(p.glyphs, p.size, _outline, screen_scale);
 }
 
 void RichTextLabel::draw(Canvas& canvas) {
