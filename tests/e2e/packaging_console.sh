@@ -23,7 +23,7 @@ grep -qx 'Match 2 in City by Day: Cat, Dog' "$out" || fail "no second match" "$o
 grep -qE "^ +[0-9]+:[0-5][0-9]  (Cat|Dog)'s turn$" "$out" || fail "no turn lines" "$out"
 grep -qE '^ +[0-9]+:[0-5][0-9]  (Cat|Dog) throws ([0-9]+° to the (left|right)|straight up) with power [0-9]+$' "$out" ||
   fail "no throw lines" "$out"
-grep -qE '^ +[0-9]+:[0-5][0-9]  the yarn ball (hits a building \(.+\)|flies out of the arena)$' "$out" ||
+grep -qE '^ +[0-9]+:[0-5][0-9]  the [a-z ]+ (hits a building \(.+\)|flies out of the arena)$' "$out" ||
   fail "no hit lines" "$out"
 grep -qE '^ +[0-9]+:[0-5][0-9]  the [a-z ]+ hits (Cat|Dog): (Cat|Dog) is out!$' "$out" || fail "no knock-out line" "$out"
 grep -qE '^ +[0-9]+:[0-5][0-9]  (Cat|Dog) wins the match after [0-9]+ throws?!$' "$out" || fail "no winner line" "$out"

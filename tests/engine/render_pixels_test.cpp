@@ -579,6 +579,63 @@ TEST_F(RenderPixels, CameraZoomsAndOffsetsTheWorldButNotTheScreenLayers) {
   EXPECT_EQ(hex(img.pixel_rgba8(4, 4)), hex(BLUE));
 }
 
+TEST_F(RenderPixels, AShakenCameraShowsTheWorldsCopiesMovedByWholePixelsAndLeavesTheScreenStill) {
+  auto cam = std::make_unique<Camera2D>();
+  cam->set_position({SIZE / 2, SIZE / 2});
+  Camera2D* camera = tree.root()->add(std::move(cam));
+  // A still world (red and green halves under a veil of its own texture, so a run of two
+  // batches worth a copy), something that moves in it, and a mark on the screen.
+  tree.root()->add(rect(Color(1, 0, 0), {0, 0, SIZE / 2, SIZE}, 0));
+  tree.root()->add(rect(Color(0, 1, 0), {SIZE / 2, 0, SIZE / 2, SIZE}, 0));
+  auto veil = std::make_unique<Sprite>();
+  veil->set_texture(Texture::create(Image(4, 4, Color(1, 1, 1, 0.25))));
+  veil->set_centered(false);
+  veil->set_scale({SIZE / 4.0, SIZE / 8.0});
+  veil->set_z_index(1);
+  tree.root()->add(std::move(veil));
+  ColorRect* mover = tree.root()->add(rect(Color(0, 0, 0), {0, 40, 4, 4}, 2));
+  auto layer = std::make_unique<ScreenLayer>(3);
+  layer->add_child(rect(Color(0, 0, 1), {0, 0, 4, 4}));
+  tree.root()->add_child(std::move(layer));
+  for (int f = 0; f < 4; ++f) {
+    mover->set_position({2.0 * f, 40});
+    draw();
+  }
+  ASSERT_EQ(renderer->layer_copies_shown(), 1);
+
+  mover->set_position({20, 40});
+  camera->set_offset({2.6, 0});  // the world moves left by three whole pixels
+  Image shaken = draw();
+  EXPECT_EQ(renderer->layer_copies_shown(), 1);
+  EXPECT_EQ(renderer->layer_copies_drawn(), 0) << "the copy is shown moved, not drawn again";
+  EXPECT_EQ(hex(shaken.pixel_rgba8(28, 50)), hex(RED));
+  EXPECT_EQ(hex(shaken.pixel_rgba8(29, 50)), hex(GREEN));
+  EXPECT_EQ(hex(shaken.pixel_rgba8(63, 50)), hex(GREEN)) << "the gap at the edge repeats the world's edge";
+  EXPECT_EQ(hex(shaken.pixel_rgba8(1, 1)), hex(BLUE)) << "the screen does not shake";
+  EXPECT_EQ(hex(shaken.pixel_rgba8(18, 41)), hex(BLACK)) << "what is drawn directly moves alike";
+  EXPECT_EQ(hex(shaken.pixel_rgba8(22, 41)), hex(RED));
+
+  // The same frame drawn without copies, but for the gap, which shows the clear colour then.
+  renderer->set_layer_cache(false);
+  Image direct = draw();
+  int worst = 0;
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE - 3; ++x)
+      for (int ch = 0; ch < 4; ++ch)
+        worst = std::max(worst, std::abs(shaken.data()[(y * SIZE + x) * 4 + ch] - direct.data()[(y * SIZE + x) * 4 + ch]));
+  EXPECT_LE(worst, 1);
+  renderer->set_layer_cache(true);
+
+  camera->set_offset({0, 0});
+  draw();
+  draw();
+  Image still = draw();
+  EXPECT_EQ(renderer->layer_copies_shown(), 1);
+  EXPECT_EQ(hex(still.pixel_rgba8(31, 50)), hex(RED));
+  EXPECT_EQ(hex(still.pixel_rgba8(32, 50)), hex(GREEN));
+  EXPECT_EQ(hex(still.pixel_rgba8(21, 41)), hex(BLACK));
+}
+
 TEST_F(RenderPixels, ScreenLayersDrawByLevelAboveTheWorld) {
   tree.root()->add(rect(Color(1, 1, 1), {0, 0, SIZE, SIZE}, 4000));
   auto high = std::make_unique<ScreenLayer>(5);

@@ -33,6 +33,10 @@ Transform2D Camera2D::view_transform(Vec2 viewport) const {
   return {{_zoom, 0.0}, {0.0, _zoom}, viewport * 0.5 - c * _zoom};
 }
 
+Transform2D Camera2D::steady_view_transform(Vec2 viewport) const {
+  return {{_zoom, 0.0}, {0.0, _zoom}, viewport * 0.5 - global_position() * _zoom};
+}
+
 Vec2 Camera2D::viewport_to_world(Vec2 point, Vec2 viewport) const {
   return (point - viewport * 0.5) / _zoom + view_center();
 }

@@ -15,7 +15,8 @@ class Camera2D : public Node2D {
   /// Viewport pixels per world pixel.
   double zoom() const { return _zoom; }
   void set_zoom(double zoom) { _zoom = zoom; }
-  /// Shift of the view in world pixels, added to the position.
+  /// Shift of the view in world pixels, added to the position (a shake). The renderer draws the
+  /// world moved by it in whole viewport pixels, from the copies it keeps of the steady view.
   Vec2 offset() const { return _offset; }
   void set_offset(Vec2 offset) { _offset = offset; }
 
@@ -31,6 +32,8 @@ class Camera2D : public Node2D {
   Vec2 view_center() const { return global_position() + _offset; }
   /// Maps world pixels to viewport pixels for a viewport of this size.
   Transform2D view_transform(Vec2 viewport) const;
+  /// The same without the offset: the steady view that a shake moves about.
+  Transform2D steady_view_transform(Vec2 viewport) const;
   /// Maps a viewport pixel back to the world.
   Vec2 viewport_to_world(Vec2 point, Vec2 viewport) const;
 

@@ -34,7 +34,8 @@ Texture& Canvas::brush() {
   return *tex;
 }
 
-void Canvas::_begin_item(const Transform2D& xf, Color tint, Shader* shader, int clip) {
+void Canvas::_begin_item(const Transform2D& xf, Color tint, Shader* shader, int clip, bool world) {
+  _world = world;
   _xf = xf;
   _tint = tint;
   _shader = shader;
@@ -60,7 +61,7 @@ void Canvas::_emit(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)
     for (const Vec2& q : p) inside = inside && q.x >= b.x && q.y >= b.y && q.x <= b.x + b.w && q.y <= b.y + b.h;
     if (inside) clip = -1;
   }
-  _batcher.set_state(id, _shader, clip, tex.serial());
+  _batcher.set_state(id, _shader, clip, tex.serial(), _world);
   // A rectangle of an atlas: its 0..1 is the rectangle's part of the atlas.
   const Rect2 at = tex.uv_rect();
   Vertex* v = _batcher.add_quad();

@@ -54,7 +54,7 @@ class Canvas {
   static Texture& brush();
 
   // For the renderer: starts drawing a node.
-  void _begin_item(const Transform2D& xf, Color tint, Shader* shader, int clip);
+  void _begin_item(const Transform2D& xf, Color tint, Shader* shader, int clip, bool world = false);
   // For the renderer: a clip box for a local rectangle under a transform, within `parent`.
   int _make_clip(const Transform2D& xf, Rect2 rect, int parent);
 
@@ -67,6 +67,7 @@ class Canvas {
   Transform2D _xf;
   Color _tint;
   Shader* _shader = nullptr;
+  bool _world = false;  // the item is seen through the camera
   int _clip = -1;
   std::vector<int> _clip_stack;
 };

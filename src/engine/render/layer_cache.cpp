@@ -108,9 +108,13 @@ void LayerCache::clear() {
 }
 
 void LayerCache::_use_viewport(Vec2 viewport) {
-  if (viewport.x == _viewport.x && viewport.y == _viewport.y) return;
-  clear();  // what the copies hold is of another size
+  const uint64_t generation = GlContext::generation();
+  if (viewport.x == _viewport.x && viewport.y == _viewport.y && generation == _generation) return;
+  // What the copies hold is of another size, or of a context that is gone: a copy made again
+  // starts empty, whatever run it held.
+  clear();
   _viewport = viewport;
+  _generation = generation;
 }
 
 void LayerCache::reserve(Vec2 viewport) {
@@ -146,7 +150,7 @@ void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::
   _quads.boxes.assign(quads, Box{});
   for (size_t i = 0; i < batches.size(); ++i) {
     const BatchInfo& b = batches[i];
-    uint64_t h = mix(mix(mix(0x51ED2701u, b.texture), b.texture_serial),
+    uint64_t h = mix(mix(mix(mix(0x51ED2701u, b.texture), b.texture_serial), b.world ? 1u : 0u),
                      static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b.shader)));
     double cx0 = 0, cy0 = 0, cx1 = vw, cy1 = vh;
     if (b.clip >= 0) {
@@ -190,7 +194,7 @@ void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::
 std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& batches,
                                                const std::vector<Vertex>& vertices,
                                                const std::vector<ClipBox>& clips, Vec2 viewport,
-                                               uint32_t clear_rgba) {
+                                               uint32_t clear_rgba, Vec2 shake) {
   ++_frame;
   _shown = _drawn = 0;
   _fingerprint(batches, vertices, clips, viewport);
@@ -214,7 +218,8 @@ std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& bat
     }
     // A run from the first batch on is copied over the clear colour, the others over nothing.
     RunInfo r{i, i, i == 0 ? mix(0xC0FFEEull, clear_rgba) : 0x7EA5ull, {}, 0.0};
-    for (; i < batches.size() && _last_batches.count(hashes[i]); ++i) {
+    const bool world = batches[i].world;
+    for (; i < batches.size() && _last_batches.count(hashes[i]) && batches[i].world == world; ++i) {
       r.hash = mix(r.hash, hashes[i]);
       r.box.add(boxes[i]);
       r.fill += fills[i];
@@ -235,8 +240,10 @@ std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& bat
         _slots[s].used = _frame;
         break;
       }
+  const bool shaking = shake.x != 0.0 || shake.y != 0.0;
   for (size_t r = 0; r < runs.size(); ++r) {
     if (slot_of[r] >= 0 || !_last_runs.count(runs[r].hash)) continue;
+    if (shaking && batches[runs[r].first].world) continue;  // it would be drawn moved
     int best = -1;
     for (int s = 0; s < MAX_SLOTS; ++s) {
       if (_slots[s].used == _frame) continue;
@@ -270,6 +277,10 @@ std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& bat
     s.y0 = static_cast<int>(std::floor(runs[r].box.y0));
     s.x1 = static_cast<int>(std::ceil(runs[r].box.x1));
     s.y1 = static_cast<int>(std::ceil(runs[r].box.y1));
+    if (batches[s.first].world) {
+      s.dx = static_cast<int>(shake.x);
+      s.dy = static_cast<int>(shake.y);
+    }
     steps.push_back(s);
     next = runs[r].last;
     ++_shown;

@@ -40,6 +40,7 @@ class LayerCache {
     int clip;
     uint32_t first_quad;
     uint32_t quad_count;
+    bool world;  // seen through the camera: moved by its shake (see `plan`)
   };
 
   /// A rectangle of viewport pixels, top-left origin (empty when x1 <= x0 or y1 <= y0).
@@ -67,6 +68,7 @@ class LayerCache {
     bool render = false;    // the copy must be drawn (again) from the batches first
     bool opaque = false;    // the copy starts from the clear colour: show it without blending
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the pixels it covers, top-left origin
+    int dx = 0, dy = 0;     // where the copy is shown, moved by the camera's shake
   };
 
   /// Folds `v` into the fingerprint `h` (also for other keys of what a frame shows).
@@ -90,9 +92,12 @@ class LayerCache {
   /// Splits a frame into steps. A run of batches is shown from a copy when every batch in it
   /// was drawn the same way in the frame before, the run itself was there the frame before
   /// (so what changes every frame never costs an extra copy) and its pixels cost more to draw
-  /// than to copy.
+  /// than to copy. A run is all of the world or none of it. The world's batches are given
+  /// unshaken and are drawn moved by `shake` (whole pixels): a run of them that has a copy is
+  /// shown moved by it, and while the camera shakes no new copy of the world is made.
   std::vector<Step> plan(const std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
-                         const std::vector<ClipBox>& clips, Vec2 viewport, uint32_t clear_rgba);
+                         const std::vector<ClipBox>& clips, Vec2 viewport, uint32_t clear_rgba,
+                         Vec2 shake = {});
 
   /// Each batch's fingerprint and the pixels it covers, as the last `plan` found them (also
   /// when copies are off).
@@ -129,7 +134,7 @@ class LayerCache {
     OffscreenCopy copy;
   };
   void _release(Slot& s);
-  void _use_viewport(Vec2 viewport);  // forgets every copy when the size changes
+  void _use_viewport(Vec2 viewport);  // forgets every copy when the size or the context changes
   void _fingerprint(const std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
                     const std::vector<ClipBox>& clips, Vec2 viewport);
 
@@ -144,6 +149,7 @@ class LayerCache {
   Quads _quads;
   uint64_t _frame = 0;
   Vec2 _viewport;
+  uint64_t _generation = 0;  // the GL context the copies were made in
   int _shown = 0, _drawn = 0;
 };
 

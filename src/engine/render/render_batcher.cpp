@@ -53,6 +53,7 @@ void RenderBatcher::begin(Vec2 viewport) {
   _texture = 0;
   _shader = nullptr;
   _clip = -1;
+  _world = false;
 }
 
 int RenderBatcher::add_clip(ClipBox box) {
@@ -62,9 +63,10 @@ int RenderBatcher::add_clip(ClipBox box) {
 
 Vertex* RenderBatcher::add_quad() {
   if (_batches.empty() || _batches.back().texture != _texture || _batches.back().shader != _shader ||
-      _batches.back().clip != _clip || _batches.back().texture_serial != _texture_serial) {
-    _batches.push_back({_texture, _texture_serial, _shader, _clip,
-                        static_cast<uint32_t>(_vertices.size() / 4), 0});
+      _batches.back().clip != _clip || _batches.back().texture_serial != _texture_serial ||
+      _batches.back().world != _world) {
+    _batches.push_back({_texture, _texture_serial, _shader, _clip, static_cast<uint32_t>(_vertices.size() / 4), 0,
+                        _world});
   }
   ++_batches.back().quad_count;
   _vertices.resize(_vertices.size() + 4);
@@ -101,6 +103,28 @@ void add_copy_quad(std::vector<Vertex>& out, double x0d, double y0d, double x1d,
   out.insert(out.end(), quad, quad + 4);
 }
 
+// The quad that shows a step's copy, moved by its shake. Where the copy reaches an edge of the
+// viewport and the move opens a gap there, the quad reaches on to the edge and repeats the
+// copy's last pixels (the copy clamps at its edges): the world goes on beyond the view.
+void add_step_quad(std::vector<Vertex>& out, const LayerCache::Step& st, Vec2 viewport) {
+  if (st.dx == 0 && st.dy == 0) return add_copy_quad(out, st.x0, st.y0, st.x1, st.y1, viewport);
+  const float w = static_cast<float>(viewport.x), h = static_cast<float>(viewport.y);
+  const float dx = static_cast<float>(st.dx), dy = static_cast<float>(st.dy);
+  float x0 = static_cast<float>(st.x0) + dx, x1 = static_cast<float>(st.x1) + dx;
+  float y0 = static_cast<float>(st.y0) + dy, y1 = static_cast<float>(st.y1) + dy;
+  if (st.x0 <= 0) x0 = std::min(x0, 0.0f);
+  if (st.y0 <= 0) y0 = std::min(y0, 0.0f);
+  if (static_cast<float>(st.x1) >= w) x1 = std::max(x1, w);
+  if (static_cast<float>(st.y1) >= h) y1 = std::max(y1, h);
+  const float u0 = (x0 - dx) / w, u1 = (x1 - dx) / w;
+  const float v0 = 1.0f - (y0 - dy) / h, v1 = 1.0f - (y1 - dy) / h;
+  const Vertex quad[4] = {{x0, y0, u0, v0, 0xffffffffu},
+                          {x1, y0, u1, v0, 0xffffffffu},
+                          {x1, y1, u1, v1, 0xffffffffu},
+                          {x0, y1, u0, v1, 0xffffffffu}};
+  out.insert(out.end(), quad, quad + 4);
+}
+
 void set_clear_color(Color c) {
   glClearColor(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b), static_cast<float>(c.a));
 }
@@ -127,8 +151,12 @@ void RenderBatcher::flush(Color clear) {
     _layer_scratch.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
     if (!_screen_kept) _screen_copy.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
   }
-  std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba);
+  std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba, _shift);
   FrameDamage::Result damage;
+  // A shaken frame moves the whole world, and the one after it moves it back: drawn whole.
+  const bool shaken = _shift.x != 0.0 || _shift.y != 0.0;
+  if (shaken || _last_shift.x != 0.0 || _last_shift.y != 0.0) _damage.reset();
+  _last_shift = _shift;
   if (_layers.enabled()) {
     uint64_t key = LayerCache::mix(LayerCache::mix(LayerCache::mix(clear_rgba, static_cast<uint64_t>(_viewport.x)),
                                    static_cast<uint64_t>(_viewport.y)),
@@ -140,8 +168,19 @@ void RenderBatcher::flush(Color clear) {
 
   // The quads that show the copies go after the frame's own, then the one that shows the screen's.
   const uint32_t copies_from = static_cast<uint32_t>(_vertices.size() / 4);
+  if (shaken) {
+    const float dx = static_cast<float>(_shift.x), dy = static_cast<float>(_shift.y);
+    for (const Batch& b : _batches) {
+      if (!b.world) continue;
+      Vertex* v = &_vertices[static_cast<size_t>(b.first_quad) * 4];
+      for (uint32_t k = 0; k < b.quad_count * 4; ++k) {
+        v[k].x += dx;
+        v[k].y += dy;
+      }
+    }
+  }
   for (const LayerCache::Step& st : steps)
-    if (st.slot >= 0) add_copy_quad(_vertices, st.x0, st.y0, st.x1, st.y1, _viewport);
+    if (st.slot >= 0) add_step_quad(_vertices, st, _viewport);
   const uint32_t screen_quad = static_cast<uint32_t>(_vertices.size() / 4);
   add_copy_quad(_vertices, 0.0, 0.0, _viewport.x, _viewport.y, _viewport);
 
@@ -364,6 +403,12 @@ void RenderBatcher::_draw(size_t first, size_t last, Bound& bound, const LayerCa
       const ClipBox& c = _clips[b.clip];
       LayerCache::Box box{static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.x + c.w),
                           static_cast<double>(c.y + c.h)};
+      if (b.world) {  // moved with the world's quads (never inside a layer's copy while it shakes)
+        box.x0 += _shift.x;
+        box.x1 += _shift.x;
+        box.y0 += _shift.y;
+        box.y1 += _shift.y;
+      }
       if (within) box.clip(within->x0, within->y0, within->x1, within->y1);
       if (box.empty()) continue;
       _scissor(bound, &box);

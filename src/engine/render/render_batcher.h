@@ -41,13 +41,18 @@ class RenderBatcher {
   /// The clip rectangle of an index.
   const ClipBox& clip(int index) const { return _clips[index]; }
   /// Sets texture, shader and clip (-1: none) for the quads that follow. `texture_serial`
-  /// tells this texture apart from others that had the same GL name before.
-  void set_state(unsigned texture, Shader* shader, int clip, uint64_t texture_serial = 0) {
+  /// tells this texture apart from others that had the same GL name before. `world`: the quads
+  /// are the world's, seen through the camera (see `set_camera_shift`).
+  void set_state(unsigned texture, Shader* shader, int clip, uint64_t texture_serial = 0, bool world = false) {
     _texture = texture;
     _texture_serial = texture_serial;
     _shader = shader;
     _clip = clip;
+    _world = world;
   }
+  /// Moves the quads given as the world's (`set_state`) by this many whole pixels when they are
+  /// drawn: the camera's shake. Their layers' copies are shown moved alike (see LayerCache).
+  void set_camera_shift(Vec2 shift) { _shift = shift; }
   /// Room for one quad's four vertices (corners in order top-left, top-right, bottom-right,
   /// bottom-left); valid until the next call.
   Vertex* add_quad();
@@ -111,6 +116,8 @@ class RenderBatcher {
   std::vector<ClipBox> _clips;
   unsigned _texture = 0;
   uint64_t _texture_serial = 0;
+  bool _world = false;
+  Vec2 _shift, _last_shift;
   Shader* _shader = nullptr;
   int _clip = -1;
   unsigned _vao = 0, _vbo = 0, _ibo = 0;

@@ -139,6 +139,7 @@ void Renderer::_visit(Node* node, const WalkState& parent) {
     double k = ScreenLayer::content_scale(_viewport);
     s.base = Transform2D::from_trs({}, 0.0, {k, k});
     s.clip = -1;
+    s.world = false;
   }
   s.xf = s.base;
   s.tint = Color();
@@ -156,7 +157,7 @@ void Renderer::_visit_2d(Node2D* node, DrawNode* drawer, const WalkState& parent
   if (drawer) {
     CanvasList& list = *s.list;
     list.z.push_back(s.z);
-    list.items.push_back({drawer, s.xf, s.tint * drawer->self_modulate(), s.clip});
+    list.items.push_back({drawer, s.xf, s.tint * drawer->self_modulate(), s.clip, s.world});
     if (const auto& clip = drawer->clip_children()) s.clip = _canvas._make_clip(s.xf, *clip, s.clip);
   }
   _walk_children(node, s);
@@ -204,7 +205,7 @@ void Renderer::_draw_list(CanvasList& list) {
     if (k + PREFETCH_AHEAD < n) __builtin_prefetch(list.items[list.order[k + PREFETCH_AHEAD]].node);
     Item& it = list.items[list.order[k]];
     const auto& mat = it.node->material();
-    _canvas._begin_item(it.xf, it.tint, mat ? mat->shader().get() : standard, it.clip);
+    _canvas._begin_item(it.xf, it.tint, mat ? mat->shader().get() : standard, it.clip, it.world);
     it.node->draw(_canvas);
   }
 }
@@ -222,8 +223,18 @@ void Renderer::prepare(Node* root, Vec2 viewport) {
     l->items.clear();
     l->z.clear();
   }
-  WalkState start{_list_for(WORLD_LEVEL), {}, {}, {}, 0, -1};
-  if (Camera2D* cam = current_camera()) start.base = cam->view_transform(viewport);
+  WalkState start{_list_for(WORLD_LEVEL), {}, {}, {}, 0, -1, false};
+  Vec2 shift;
+  if (Camera2D* cam = current_camera()) {
+    // The world is walked as the camera shows it steady and moved by the offset (a shake), in
+    // whole pixels, as it is drawn: its layers' copies then stay good through a shake and are
+    // shown moved, instead of every layer being drawn again in every frame of it.
+    start.base = cam->steady_view_transform(viewport);
+    start.world = true;
+    const Vec2 moved = cam->offset() * -cam->zoom();
+    shift = {std::round(moved.x), std::round(moved.y)};
+  }
+  _batcher.set_camera_shift(shift);
   start.xf = start.base;
   if (root) _visit(root, start);
 

@@ -98,6 +98,7 @@ class Renderer {
     Transform2D xf;
     Color tint;
     int clip;
+    bool world;  // seen through the camera (moved by its shake when drawn)
   };
   struct CanvasList {
     int level;
@@ -113,6 +114,7 @@ class Renderer {
     Color tint;
     int z;
     int clip;
+    bool world;
   };
 
   CanvasList* _list_for(int level);
