@@ -86,6 +86,12 @@ bool Assets::_packs(const std::vector<std::string>& animals, const std::string& 
 }
 
 std::vector<std::string> Assets::packed_files_of(const std::vector<std::string>& animals) const {
+  std::vector<std::string> out = part_files_of(animals);
+  if (std::string frame = _find_file(CARD_FRAME_FOLDER, CARD_FRAME); !frame.empty()) out.push_back(std::move(frame));
+  return out;
+}
+
+std::vector<std::string> Assets::part_files_of(const std::vector<std::string>& animals) const {
   std::vector<std::string> out;
   const std::string top = std::string(IMAGE_DIR) + "player/";
   for (std::string& f : image_files("player")) {
@@ -94,7 +100,6 @@ std::vector<std::string> Assets::packed_files_of(const std::vector<std::string>&
     if (_packs(animals, f.substr(std::string_view(IMAGE_DIR).size(), slash - std::string_view(IMAGE_DIR).size())))
       out.push_back(std::move(f));
   }
-  if (std::string frame = _find_file(CARD_FRAME_FOLDER, CARD_FRAME); !frame.empty()) out.push_back(std::move(frame));
   return out;
 }
 

@@ -119,6 +119,8 @@ class Assets : public engine::Node {
   std::vector<std::string> packed_files() const { return packed_files_of(_packed_animals); }
   /// The files of the figures' atlas for a choice of animals (empty: every animal).
   std::vector<std::string> packed_files_of(const std::vector<std::string>& animals) const;
+  /// Of those, the animals' parts alone (without the card's frame).
+  std::vector<std::string> part_files_of(const std::vector<std::string>& animals) const;
 
  private:
   std::string _find_file(const std::string& folder, const std::string& name) const;

@@ -86,6 +86,8 @@ class SceneLoader : public engine::Node {
  private:
   engine::Task _change(GameScene scene);
   engine::Task _prepare_follower(GameScene scene);
+  // Which figures' parts load halved once more: a match's animals' (see prepare_atlas).
+  void _halve_parts_for(GameScene scene);
   void _choose_packed_animals(GameScene scene);  // the animals of the figures' atlas
   void _switch_to(GameScene scene);
   void _fade_in();

@@ -284,6 +284,32 @@ TEST_F(TextureOnGl, FilesInFoldersWithoutMipLevelsLoadWithoutThemAndTheRestWithT
   TextureCache::trim();
 }
 
+TEST_F(TextureOnGl, HalvedFilesLoadAtHalfTheirPixelsAlsoWhenDecodedAheadAsTheyWere) {
+  Renderer renderer;
+  const std::string striped = (dir / "Striped.png").string();
+  Image img(64, 32, Color(1, 0, 0, 1));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; x += 2) img.set_pixel(x, y, Color(0, 0, 1, 1));
+  ASSERT_TRUE(img.save_png(striped));
+  TextureCache::trim();
+  TextureCache::prefetch({striped, png});  // both decoded ahead as they are
+  TextureCache::set_halved({striped});
+  auto halved = TextureCache::get(striped), whole = TextureCache::get(png);
+  TextureCache::set_halved({});
+  ASSERT_TRUE(halved && whole);
+  EXPECT_EQ(halved->width(), 64) << "it measures as its file does";
+  EXPECT_EQ(halved->pixel_width(), 32);
+  EXPECT_EQ(halved->pixel_height(), 16);
+  EXPECT_EQ(whole->pixel_width(), whole->width());
+  EXPECT_TRUE(near_rgba(drawn_centre(halved, renderer), 0x800080ffu, 4)) << "each pixel the mean of a stripe pair";
+  EXPECT_EQ(halved->pixels()->width(), 32) << "read again from the file at its own size";
+  halved.reset();
+  whole.reset();
+  TextureCache::trim();
+  EXPECT_EQ(TextureCache::get(striped)->pixel_width(), 64) << "off the list, it loads whole again";
+  TextureCache::trim();
+}
+
 TEST(AtlasLayout, RectanglesLieApartOnTheGridAndInsideTheAtlas) {
   struct Case {
     const char* what;

@@ -193,6 +193,7 @@ TEST_F(SceneLoaderTest, AMatchsFiguresAtlasHoldsItsOwnAnimalsAndTheMenusEveryAni
   EXPECT_EQ(atlas_of(1), atlas_of(0));
   std::weak_ptr<engine::Texture> menu_atlas = atlas_of(0);
   const int menu_pixels = atlas_of(0)->pixel_width() * atlas_of(0)->pixel_height();
+  const int cat_width = g_parts[0]->width(), menu_cat_pixels = g_parts[0]->pixel_width();
   // The level page makes the match ready: its animals' parts are decoded again, though loaded.
   std::vector<std::string> match_files = assets->packed_files_of({"Cat", "Dog"});
   ASSERT_FALSE(match_files.empty());
@@ -214,6 +215,8 @@ TEST_F(SceneLoaderTest, AMatchsFiguresAtlasHoldsItsOwnAnimalsAndTheMenusEveryAni
   std::weak_ptr<engine::Texture> match_atlas = atlas_of(0);
   EXPECT_LT(match_atlas.lock()->pixel_width() * match_atlas.lock()->pixel_height(), menu_pixels / 3)
       << "two animals' parts, not fourteen";
+  EXPECT_EQ(g_parts[0]->width(), cat_width) << "a part measures as its file does";
+  EXPECT_EQ(g_parts[0]->pixel_width(), (menu_cat_pixels + 1) / 2) << "a match's parts are halved once more";
 
   g_parts_of = {"Cat", "Dog"};
   loader->load_scene(GameScene::GAME);  // the same animals again: the same atlas
@@ -226,6 +229,7 @@ TEST_F(SceneLoaderTest, AMatchsFiguresAtlasHoldsItsOwnAnimalsAndTheMenusEveryAni
   ASSERT_NE(atlas_of(0), nullptr);
   EXPECT_EQ(atlas_of(1), atlas_of(0));
   EXPECT_TRUE(match_atlas.expired());
+  EXPECT_EQ(g_parts[0]->pixel_width(), menu_cat_pixels) << "the menu's figures are drawn larger";
   g_parts.clear();
   loader->current_scene()->parent()->remove_child(loader->current_scene()).reset();
   engine::TextureCache::trim();

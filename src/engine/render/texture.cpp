@@ -108,7 +108,7 @@ std::deque<std::weak_ptr<Texture>> g_waiting;
 TextureData TextureData::read(const std::string& file, int reduction) {
   TextureData d;
   d.file = file;
-  d.reduction = reduction == 2 ? 2 : 1;
+  d.reduction = reduction == 2 || reduction == 4 ? reduction : 1;
   Image img = Image::load(file);
   if (img.empty()) return d;
   ++g_decoded;
@@ -117,7 +117,8 @@ TextureData TextureData::read(const std::string& file, int reduction) {
   AlphaScan s = scan_alpha(img);
   d.opaque = s.opaque;
   d.used = s.used;
-  d.pixels = d.reduction == 2 ? img.halved() : std::move(img);
+  d.pixels = std::move(img);
+  for (int r = d.reduction; r > 1; r /= 2) d.pixels = d.pixels.halved();
   return d;
 }
 

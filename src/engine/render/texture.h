@@ -31,7 +31,8 @@ struct TextureOptions {
 struct TextureData {
   /// The file read.
   std::string file;
-  /// Each side of the file's image is divided by this (1: as it is; 2: half, box filtered).
+  /// Each side of the file's image is divided by this (1: as it is; 2: half, 4: a quarter, box
+  /// filtered).
   int reduction = 1;
   /// The pixels kept (empty when the file could not be read).
   Image pixels;
@@ -43,7 +44,7 @@ struct TextureData {
   /// The rectangle of visible pixels of the file image (empty when none).
   Rect2 used;
 
-  /// Reads and decodes a file at a reduction (1 or 2); `pixels` stays empty when it fails.
+  /// Reads and decodes a file at a reduction (1, 2 or 4); `pixels` stays empty when it fails.
   static TextureData read(const std::string& file, int reduction = 1);
   /// Whether the file was read.
   bool ok() const { return !pixels.empty(); }

@@ -37,6 +37,7 @@ struct Cache {
   std::unordered_map<std::string, std::shared_ptr<Job>> jobs;  // by key, until their get()
   TextureDetail detail = TextureDetail::FULL;
   std::vector<std::string> without_mips;  // folder keys, each ending in '/'
+  std::unordered_set<std::string> halved;  // keys of files halved once more
   bool recording = false;
   std::vector<std::string> recorded;
   std::unordered_set<std::string> recorded_set;
@@ -123,12 +124,27 @@ std::string file_of(const std::string& key) {
 }
 
 int reduction_of(const std::string& key) {
-  return is_svg(key) && cache().detail == TextureDetail::HALF ? 2 : 1;
+  Cache& c = cache();
+  const int detail = is_svg(key) && c.detail == TextureDetail::HALF ? 2 : 1;
+  return c.halved.count(key) ? 2 * detail : detail;
+}
+
+// Forgets the decoding ahead of a key when it is not at the size the key loads at now (a
+// worker that has started it finishes it for nobody).
+void forget_stale_job(Cache& c, const std::string& key) {
+  auto job = c.jobs.find(key);
+  if (job == c.jobs.end() || job->second->reduction == reduction_of(key)) return;
+  {
+    std::lock_guard lock(c.mutex);
+    if (job->second->state == Job::State::QUEUED) job->second->state = Job::State::DONE;
+  }
+  c.jobs.erase(job);
 }
 
 // The decoded file of a key: taken from its decoding ahead, or decoded now.
 TextureData decode(const std::string& key) {
   Cache& c = cache();
+  forget_stale_job(c, key);
   if (auto job = c.jobs.find(key); job != c.jobs.end()) {
     std::shared_ptr<Job> j = std::move(job->second);
     c.jobs.erase(job);
@@ -198,6 +214,12 @@ size_t TextureCache::pack(const std::vector<std::string>& paths) {
   return keys.size();
 }
 
+void TextureCache::set_halved(const std::vector<std::string>& paths) {
+  Cache& c = cache();
+  c.halved.clear();
+  for (const std::string& path : paths) c.halved.insert(key_of(path));
+}
+
 void TextureCache::set_detail(TextureDetail detail) { cache().detail = detail; }
 
 TextureDetail TextureCache::detail() { return cache().detail; }
@@ -221,6 +243,7 @@ void TextureCache::decode_ahead(const std::vector<std::string>& paths, bool load
   std::vector<std::shared_ptr<Job>> fresh;
   for (const std::string& path : paths) {
     std::string key = key_of(path);
+    forget_stale_job(c, key);
     if ((!loaded_too && c.table.count(key)) || c.jobs.count(key)) continue;
     auto job = std::make_shared<Job>();
     job->file = file_of(key);

@@ -41,6 +41,11 @@ class TextureCache {
   /// third more pixels for nothing. Files packed into an atlas keep the atlas's levels.
   static void set_without_mip_levels(const std::vector<std::string>& folders);
 
+  /// These files load with their pixels halved once more than the detail says (in place of the
+  /// last such list): files never drawn above half their size, such as a match's figures' parts.
+  /// Textures loaded already keep theirs; a file decoded ahead at another size is decoded again.
+  static void set_halved(const std::vector<std::string>& paths);
+
   /// Sets the detail of vector images loaded from now on.
   static void set_detail(TextureDetail detail);
   /// The detail of vector images.
