@@ -148,7 +148,6 @@ void RenderBatcher::flush(Color clear) {
     // Every copy is made with the first frame at a size: a new one costs a frame a few
     // milliseconds (the driver clears its pixels), better spent before the scene moves.
     _layers.reserve(_viewport);
-    _layer_scratch.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
     if (!_screen_kept) _screen_copy.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
   }
   std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba, _shift);
@@ -269,36 +268,33 @@ void RenderBatcher::set_screen_kept(bool kept) {
 }
 
 void RenderBatcher::_draw_layer(const LayerCache::Step& step, Color clear, Bound& bound) {
-  // A layer is drawn into the scratch copy and copied into its own by a blit (a copy of rows,
-  // no drawing), so that the texture shown is never drawn into. A software driver (llvmpipe)
-  // remembers the framebuffers of its finished frames until it reuses them for drawing, and
-  // until then it starts drawing the frame so far, waking every thread, each time a texture
-  // it drew into is bound: once or twice a frame for a copy shown in every damaged rectangle.
-  // A copy is only ever shown within the box of what it holds: the clear and the blit keep to it.
+  // A layer is drawn into its copy with the driver idle before and after. A software driver
+  // (llvmpipe) draws each stretch of work as a "scene" and takes the first finished one of its
+  // list for the next; a scene keeps the framebuffer it drew into until it is taken again.
+  // Drawn while the frame so far is still being filled, the layer lands in a scene further down
+  // the list, which may never be taken again: the driver then treats the copy as being drawn
+  // into for good and starts drawing the frame so far, waking every thread, each time the copy
+  // is bound (once or twice a frame for a copy shown in every damaged rectangle). With the
+  // waits, the layer takes the first scene, which the next frame takes again. Only the rare
+  // frame that draws a layer waits. A copy is only ever shown within the box of what it holds:
+  // the clear keeps to it.
   const LayerCache::Box box{static_cast<double>(step.x0), static_cast<double>(step.y0), static_cast<double>(step.x1),
                             static_cast<double>(step.y1)};
-  const bool scratch = _layer_scratch.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
-  glBindFramebuffer(GL_FRAMEBUFFER, scratch ? _layer_scratch.fbo : _layers.framebuffer(step.slot));
+  glBindFramebuffer(GL_FRAMEBUFFER, _layers.framebuffer(step.slot));
+  glFinish();
   _scissor(bound, &box);
   set_clear_color(step.opaque ? clear : Color(0, 0, 0, 0));
   glClear(GL_COLOR_BUFFER_BIT);
   _draw(step.first, step.last, bound, nullptr);
-  if (scratch) _blit(_layer_scratch.fbo, _layers.framebuffer(step.slot), bound, &box);
+  glFinish();
 }
 
-void RenderBatcher::_blit(unsigned from, unsigned to, Bound& bound, const LayerCache::Box* box) {
+void RenderBatcher::_blit(unsigned from, unsigned to, Bound& bound) {
   _scissor(bound, nullptr);  // a blit is cut by the scissor too
-  const int h = static_cast<int>(_viewport.y);
-  int x0 = 0, y0 = 0, x1 = static_cast<int>(_viewport.x), y1 = h;  // GL's rows, bottom up
-  if (box) {
-    x0 = static_cast<int>(box->x0);
-    x1 = static_cast<int>(box->x1);
-    y0 = h - static_cast<int>(box->y1);
-    y1 = h - static_cast<int>(box->y0);
-  }
+  const int w = static_cast<int>(_viewport.x), h = static_cast<int>(_viewport.y);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-  if (x1 > x0 && y1 > y0) glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (w > 0 && h > 0) glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, to);
   ++_last_calls;
 }

@@ -101,13 +101,12 @@ class RenderBatcher {
   void _show_copy(const LayerCache::Step& step, uint32_t quad, Bound& bound, const LayerCache::Box* within);
   void _show_texture(unsigned tex, const LayerCache::Step& step, uint32_t quad, Bound& bound,
                      const LayerCache::Box* within);
-  // Draws a layer's batches into its copy (through the scratch copy); leaves a framebuffer bound.
+  // Draws a layer's batches into its copy; leaves its framebuffer bound.
   void _draw_layer(const LayerCache::Step& step, Color clear, Bound& bound);
   // Shows the screen's copy whole on `screen` (bound on return).
   void _show_screen_copy(unsigned screen, uint32_t quad, Bound& bound);
-  // Copies framebuffer `from` into `to`, whole or within `box` (a copy of rows, no drawing);
-  // leaves `to` bound.
-  void _blit(unsigned from, unsigned to, Bound& bound, const LayerCache::Box* box = nullptr);
+  // Copies framebuffer `from` into `to` whole (a copy of rows, no drawing); leaves `to` bound.
+  void _blit(unsigned from, unsigned to, Bound& bound);
   void _scissor(Bound& bound, const LayerCache::Box* box);
 
   Vec2 _viewport;
@@ -130,7 +129,6 @@ class RenderBatcher {
   int _last_quads = 0;
   LayerCache _layers;
   FrameDamage _damage;
-  OffscreenCopy _layer_scratch;  // where layer copies are drawn before they are copied into place
   OffscreenCopy _screen_copy;  // the screen as last drawn, when frames are drawn by damage
   FrameDamage::Mode _last_mode = FrameDamage::Mode::DIRECT;
   double _last_damage = 0.0;
