@@ -212,18 +212,16 @@ void SceneLoader::prepare_atlas(GameScene scene) {
   // animals' parts are decoded again, although loaded now.
   Assets* assets = Assets::instance();
   if (!assets) return;
-  _halve_parts_for(scene);
-  if (std::vector<std::string> animals = packed_animals_of(scene); animals != assets->packed_animals())
-    engine::TextureCache::prefetch_again(assets->packed_files_of(animals));
+  const std::vector<std::string> animals = packed_animals_of(scene);
+  _halve_parts(*assets, scene, animals);
+  if (animals != assets->packed_animals()) engine::TextureCache::prefetch_again(assets->packed_files_of(animals));
 }
 
-void SceneLoader::_halve_parts_for(GameScene scene) {
+void SceneLoader::_halve_parts(const Assets& assets, GameScene scene, const std::vector<std::string>& animals) {
   // A match's camera shows the whole skyline: its figures are drawn at half their parts' size
   // or less (a winner's bow at about a half), so its atlas holds them halved once more, a
   // quarter of the pixels. The intro and the player selection draw them larger.
-  Assets* assets = Assets::instance();
-  engine::TextureCache::set_halved(assets && scene == GameScene::GAME ? assets->part_files_of(packed_animals_of(scene))
-                                                                      : std::vector<std::string>{});
+  engine::TextureCache::set_halved(scene == GameScene::GAME ? assets.part_files_of(animals) : std::vector<std::string>{});
 }
 
 void SceneLoader::prepare_ahead(GameScene scene) {
@@ -323,9 +321,10 @@ void SceneLoader::_choose_packed_animals(GameScene scene) {
   // The cache forgets an atlas of another choice now, so that its files are decoded again
   // during the fade; the scene that draws from it holds it until it goes.
   Assets* assets = Assets::instance();
-  _halve_parts_for(scene);
+  if (!assets) return;
   std::vector<std::string> animals = packed_animals_of(scene);
-  if (!assets || animals == assets->packed_animals()) return;
+  _halve_parts(*assets, scene, animals);
+  if (animals == assets->packed_animals()) return;
   engine::TextureCache::drop(assets->packed_files());
   assets->set_packed_animals(std::move(animals));
 }

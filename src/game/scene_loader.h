@@ -23,6 +23,8 @@ class Tween;
 
 namespace game {
 
+class Assets;
+
 /// The scene-change service.
 class SceneLoader : public engine::Node {
  public:
@@ -87,7 +89,7 @@ class SceneLoader : public engine::Node {
   engine::Task _change(GameScene scene);
   engine::Task _prepare_follower(GameScene scene);
   // Which figures' parts load halved once more: a match's animals' (see prepare_atlas).
-  void _halve_parts_for(GameScene scene);
+  static void _halve_parts(const Assets& assets, GameScene scene, const std::vector<std::string>& animals);
   void _choose_packed_animals(GameScene scene);  // the animals of the figures' atlas
   void _switch_to(GameScene scene);
   void _fade_in();

@@ -90,16 +90,20 @@ void RenderBatcher::_ensure_indices(size_t quads) {
 }
 
 namespace {
-// A quad over viewport pixels [x0, x1) x [y0, y1) that shows the same pixels of an offscreen
-// copy, whose rows run bottom to top as GL draws them.
-void add_copy_quad(std::vector<Vertex>& out, double x0d, double y0d, double x1d, double y1d, Vec2 viewport) {
+// A quad over viewport pixels [x0, x1) x [y0, y1) that shows the pixels of an offscreen copy
+// that lie (dx, dy) pixels back from it (the same ones when not moved); the copy's rows run
+// bottom to top as GL draws them.
+void add_copy_quad(std::vector<Vertex>& out, double x0d, double y0d, double x1d, double y1d, Vec2 viewport,
+                   double dx = 0.0, double dy = 0.0) {
   const float w = static_cast<float>(viewport.x), h = static_cast<float>(viewport.y);
   const float x0 = static_cast<float>(x0d), x1 = static_cast<float>(x1d);
   const float y0 = static_cast<float>(y0d), y1 = static_cast<float>(y1d);
-  const Vertex quad[4] = {{x0, y0, x0 / w, 1.0f - y0 / h, 0xffffffffu},
-                          {x1, y0, x1 / w, 1.0f - y0 / h, 0xffffffffu},
-                          {x1, y1, x1 / w, 1.0f - y1 / h, 0xffffffffu},
-                          {x0, y1, x0 / w, 1.0f - y1 / h, 0xffffffffu}};
+  const float u0 = static_cast<float>(x0d - dx) / w, u1 = static_cast<float>(x1d - dx) / w;
+  const float v0 = 1.0f - static_cast<float>(y0d - dy) / h, v1 = 1.0f - static_cast<float>(y1d - dy) / h;
+  const Vertex quad[4] = {{x0, y0, u0, v0, 0xffffffffu},
+                          {x1, y0, u1, v0, 0xffffffffu},
+                          {x1, y1, u1, v1, 0xffffffffu},
+                          {x0, y1, u0, v1, 0xffffffffu}};
   out.insert(out.end(), quad, quad + 4);
 }
 
@@ -107,22 +111,12 @@ void add_copy_quad(std::vector<Vertex>& out, double x0d, double y0d, double x1d,
 // viewport and the move opens a gap there, the quad reaches on to the edge and repeats the
 // copy's last pixels (the copy clamps at its edges): the world goes on beyond the view.
 void add_step_quad(std::vector<Vertex>& out, const LayerCache::Step& st, Vec2 viewport) {
-  if (st.dx == 0 && st.dy == 0) return add_copy_quad(out, st.x0, st.y0, st.x1, st.y1, viewport);
-  const float w = static_cast<float>(viewport.x), h = static_cast<float>(viewport.y);
-  const float dx = static_cast<float>(st.dx), dy = static_cast<float>(st.dy);
-  float x0 = static_cast<float>(st.x0) + dx, x1 = static_cast<float>(st.x1) + dx;
-  float y0 = static_cast<float>(st.y0) + dy, y1 = static_cast<float>(st.y1) + dy;
-  if (st.x0 <= 0) x0 = std::min(x0, 0.0f);
-  if (st.y0 <= 0) y0 = std::min(y0, 0.0f);
-  if (static_cast<float>(st.x1) >= w) x1 = std::max(x1, w);
-  if (static_cast<float>(st.y1) >= h) y1 = std::max(y1, h);
-  const float u0 = (x0 - dx) / w, u1 = (x1 - dx) / w;
-  const float v0 = 1.0f - (y0 - dy) / h, v1 = 1.0f - (y1 - dy) / h;
-  const Vertex quad[4] = {{x0, y0, u0, v0, 0xffffffffu},
-                          {x1, y0, u1, v0, 0xffffffffu},
-                          {x1, y1, u1, v1, 0xffffffffu},
-                          {x0, y1, u0, v1, 0xffffffffu}};
-  out.insert(out.end(), quad, quad + 4);
+  double x0 = st.x0 + st.dx, x1 = st.x1 + st.dx, y0 = st.y0 + st.dy, y1 = st.y1 + st.dy;
+  if (st.x0 <= 0) x0 = std::min(x0, 0.0);
+  if (st.y0 <= 0) y0 = std::min(y0, 0.0);
+  if (st.x1 >= viewport.x) x1 = std::max(x1, viewport.x);
+  if (st.y1 >= viewport.y) y1 = std::max(y1, viewport.y);
+  add_copy_quad(out, x0, y0, x1, y1, viewport, st.dx, st.dy);
 }
 
 void set_clear_color(Color c) {

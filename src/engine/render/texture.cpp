@@ -232,11 +232,17 @@ Color Texture::centre_color(double y) const {
   return _centre_column.pixel(0, row);
 }
 
+bool Texture::_clip_patch(int x, int y, const Image& patch, int& x0, int& y0, int& x1, int& y1) const {
+  x0 = std::max(0, x);
+  y0 = std::max(0, y);
+  x1 = std::min(_pixel_width, x + patch.width());
+  y1 = std::min(_pixel_height, y + patch.height());
+  return x1 > x0 && y1 > y0;
+}
+
 void Texture::update(int x, int y, const Image& patch) {
-  // The patch's part that lies within the pixels.
-  const int x0 = std::max(0, x), y0 = std::max(0, y);
-  const int x1 = std::min(_pixel_width, x + patch.width()), y1 = std::min(_pixel_height, y + patch.height());
-  if (x1 <= x0 || y1 <= y0) return;
+  int x0, y0, x1, y1;
+  if (!_clip_patch(x, y, patch, x0, y0, x1, y1)) return;
   if (_atlas) {  // into the atlas, within this rectangle
     _atlas->update(_atlas_x + x0, _atlas_y + y0, patch.cropped(x0 - x, y0 - y, x1 - x0, y1 - y0));
     _opaque = -1;
@@ -257,9 +263,8 @@ void Texture::update_made_again(int x, int y, const Image& patch) {
     update(x, y, patch);
     return;
   }
-  const int x0 = std::max(0, x), y0 = std::max(0, y);
-  const int x1 = std::min(_pixel_width, x + patch.width()), y1 = std::min(_pixel_height, y + patch.height());
-  if (x1 <= x0 || y1 <= y0) return;
+  int x0, y0, x1, y1;
+  if (!_clip_patch(x, y, patch, x0, y0, x1, y1)) return;
   if (_pending) _send(SIZE_MAX);  // pixels made before the patch: sent first, the patch over them
   _opaque = -1;
   _used = {0, 0, static_cast<double>(_width), static_cast<double>(_height)};  // not scanned again

@@ -139,6 +139,8 @@ class Texture {
   bool _send(size_t bytes);  // sends about this many bytes more; true once all levels are there
   void _finish_upload();
   void _send_patch(int x, int y, Image region);  // into the GL texture uploaded in this context
+  // The part of a patch at (x, y) that lies within the pixels, [x0, x1) x [y0, y1); false when none.
+  bool _clip_patch(int x, int y, const Image& patch, int& x0, int& y0, int& x1, int& y1) const;
   Image _read_again() const;
 
   std::shared_ptr<Image> _image;  // null once a file's pixels are let go
