@@ -218,48 +218,68 @@ TEST_F(RenderPixels, QuadsShareDrawCallsUntilTextureOrMaterialChange) {
 // drawn as before. Every frame must look as it does without the copies (within the rounding of
 // blending the copy as a whole).
 TEST_F(RenderPixels, StillRunsAreShownFromCopiesAndLookTheSame) {
-  tree.root()->add(rect(Color(0, 0, 1), {0, 0, SIZE, SIZE}, 0));
-  auto dithered = rect(Color(1, 0, 0, 0.5), {0, 0, SIZE / 2, SIZE}, 1);
-  dithered->set_material(Material::load("shaders/dither"));
-  tree.root()->add(std::move(dithered));
-  ColorRect* between = tree.root()->add(rect(Color(0, 1, 0), {0, 8, 8, 8}, 2));
-  // A picture of its own: quads of one texture in a row are one batch, and the cache tells
-  // batches apart, so the plain rectangles above and below would make it one with the movers.
-  auto veil = std::make_unique<Sprite>();
-  veil->set_texture(Texture::create(Image(4, 4, Color(1, 1, 1, 0.25))));
-  veil->set_centered(false);
-  veil->set_position({0, SIZE / 2});
-  veil->set_scale({SIZE / 4.0, SIZE / 8.0});
-  veil->set_z_index(3);
-  tree.root()->add(std::move(veil));
-  ColorRect* above = tree.root()->add(rect(Color(0, 0, 0, 0.5), {0, 40, 6, 6}, 4));
-  auto place = [&](int frame) {
-    between->set_position({4.0 * frame, 8});
-    above->set_position({SIZE - 6 - 3.0 * frame, 40});
+  // A mover between two still runs splits them, unless none of its quads overlaps the later
+  // run: it is then drawn after that run, and the two runs join into one copy. One that moves
+  // only every few frames stays a mover in between.
+  struct Case {
+    const char* what;
+    double between_y;
+    int period;  // frames between its moves, after the first two
+    int copies;
   };
-  constexpr int FRAMES = 6;
-  std::vector<Image> cached;
-  for (int f = 0; f < FRAMES; ++f) {
-    place(f);
-    cached.push_back(draw());
-    // Frame 0 knows nothing; in frame 1 the two still runs are there for the first time; in
-    // frame 2 they are copied, and from then on the copies are shown.
-    EXPECT_EQ(renderer->layer_copies_shown(), f >= 2 ? 2 : 0) << "frame " << f;
-    EXPECT_EQ(renderer->layer_copies_drawn(), f == 2 ? 2 : 0) << "frame " << f;
-  }
-  renderer->set_layer_cache(false);
-  for (int f = 0; f < FRAMES; ++f) {
-    place(f);
-    Image direct = draw();
-    EXPECT_EQ(renderer->layer_copies_shown(), 0);
-    int worst = 0;
-    for (int y = 0; y < SIZE; ++y)
-      for (int x = 0; x < SIZE; ++x)
-        for (int ch = 0; ch < 4; ++ch) {
-          int a = cached[f].data()[(y * SIZE + x) * 4 + ch], b = direct.data()[(y * SIZE + x) * 4 + ch];
-          worst = std::max(worst, std::abs(a - b));
-        }
-    EXPECT_LE(worst, 1) << "frame " << f;
+  const Case cases[] = {
+      {"the mover apart from the veil goes after it", 8, 1, 1},
+      {"the mover over the veil keeps its place", 28, 1, 2},
+      {"a mover that rests between moves stays after the veil", 8, 3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneTree t;
+    t.root()->add(rect(Color(0, 0, 1), {0, 0, SIZE, SIZE}, 0));
+    auto dithered = rect(Color(1, 0, 0, 0.5), {0, 0, SIZE / 2, SIZE}, 1);
+    dithered->set_material(Material::load("shaders/dither"));
+    t.root()->add(std::move(dithered));
+    ColorRect* between = t.root()->add(rect(Color(0, 1, 0), {0, c.between_y, 8, 8}, 2));
+    // A picture of its own: quads of one texture in a row are one batch, and the cache tells
+    // batches apart, so the plain rectangles above and below would make it one with the movers.
+    auto veil = std::make_unique<Sprite>();
+    veil->set_texture(Texture::create(Image(4, 4, Color(1, 1, 1, 0.25))));
+    veil->set_centered(false);
+    veil->set_position({0, SIZE / 2});
+    veil->set_scale({SIZE / 4.0, SIZE / 8.0});
+    veil->set_z_index(3);
+    t.root()->add(std::move(veil));
+    ColorRect* above = t.root()->add(rect(Color(0, 0, 0, 0.5), {0, 40, 6, 6}, 4));
+    auto place = [&](int frame) {
+      const int moves = frame <= 2 ? frame : 2 + (frame - 2) / c.period;
+      between->set_position({4.0 * moves, c.between_y});
+      above->set_position({SIZE - 6 - 3.0 * frame, 40});
+    };
+    constexpr int FRAMES = 12;
+    renderer = std::make_unique<Renderer>();
+    std::vector<Image> cached;
+    for (int f = 0; f < FRAMES; ++f) {
+      place(f);
+      cached.push_back(draw(t));
+      // Frame 0 knows nothing; in frame 1 the still runs are there for the first time; in
+      // frame 2 they are copied, and from then on the copies are shown.
+      EXPECT_EQ(renderer->layer_copies_shown(), f >= 2 ? c.copies : 0) << "frame " << f;
+      EXPECT_EQ(renderer->layer_copies_drawn(), f == 2 ? c.copies : 0) << "frame " << f;
+    }
+    renderer->set_layer_cache(false);
+    for (int f = 0; f < FRAMES; ++f) {
+      place(f);
+      Image direct = draw(t);
+      EXPECT_EQ(renderer->layer_copies_shown(), 0);
+      int worst = 0;
+      for (int y = 0; y < SIZE; ++y)
+        for (int x = 0; x < SIZE; ++x)
+          for (int ch = 0; ch < 4; ++ch) {
+            int a = cached[f].data()[(y * SIZE + x) * 4 + ch], b = direct.data()[(y * SIZE + x) * 4 + ch];
+            worst = std::max(worst, std::abs(a - b));
+          }
+      EXPECT_LE(worst, 1) << "frame " << f;
+    }
   }
 }
 

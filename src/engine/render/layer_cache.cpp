@@ -104,6 +104,7 @@ void LayerCache::clear() {
   for (Slot& s : _slots) _release(s);
   _reserved = false;
   _last_batches.clear();
+  _seen.clear();
   _last_runs.clear();
 }
 
@@ -191,7 +192,85 @@ void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::
   }
 }
 
-std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& batches,
+bool LayerCache::_apart(const std::vector<size_t>& group, const Box& group_box, size_t b) const {
+  if (!group_box.overlaps(_boxes[b])) return true;
+  // Quad by quad, up to a point: beyond it the two count as overlapping.
+  constexpr size_t MAX_PAIRS = 4096;
+  size_t pairs = 0;
+  const uint32_t bf = _quads.first[b], bl = bf + _quads.count[b];
+  for (size_t g : group) {
+    if (!_boxes[g].overlaps(_boxes[b])) continue;
+    for (uint32_t q = _quads.first[g]; q < _quads.first[g] + _quads.count[g]; ++q) {
+      const Box& qb = _quads.boxes[q];
+      if (!qb.overlaps(_boxes[b])) continue;
+      for (uint32_t r = bf; r < bl; ++r) {
+        if (++pairs > MAX_PAIRS || qb.overlaps(_quads.boxes[r])) return false;
+      }
+    }
+  }
+  return true;
+}
+
+void LayerCache::_reorder(std::vector<BatchInfo>& batches) {
+  const size_t n = batches.size();
+  // Movers: batches that changed lately. A batch is known by its state and by how many of that
+  // state came before it in the frame; one seen for the first time is no mover (a new scene's
+  // first frame keeps its order).
+  std::vector<char> mover(n, 0);
+  _still.assign(n, 0);
+  std::unordered_map<uint64_t, uint32_t> occurrences;
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t key = mix(_quads.states[i], occurrences[_quads.states[i]]++);
+    auto [it, fresh] = _seen.try_emplace(key, Seen{_hashes[i], 0, _frame});
+    Seen& seen = it->second;
+    if (!fresh && seen.hash != _hashes[i]) seen.changed = _frame;
+    seen.hash = _hashes[i];
+    seen.frame = _frame;
+    mover[i] = seen.changed != 0 && seen.changed + MOVER_FRAMES > _frame;
+    _still[i] = !mover[i] && _last_batches.count(_hashes[i]);
+  }
+  for (auto it = _seen.begin(); it != _seen.end();) it = it->second.frame == _frame ? std::next(it) : _seen.erase(it);
+
+  // Movers are carried along, in their order, past each batch after them of the same world or
+  // screen that none of their quads overlaps: the pixels come out the same.
+  std::vector<size_t> order, carried;
+  order.reserve(n);
+  Box carried_box;
+  auto put_down = [&] {
+    order.insert(order.end(), carried.begin(), carried.end());
+    carried.clear();
+    carried_box = Box{};
+  };
+  for (size_t i = 0; i < n; ++i) {
+    if (!carried.empty() && batches[carried.front()].world != batches[i].world) put_down();
+    if (mover[i]) {
+      carried.push_back(i);
+      carried_box.add(_boxes[i]);
+      continue;
+    }
+    if (!carried.empty() && !_apart(carried, carried_box, i)) put_down();
+    order.push_back(i);
+  }
+  put_down();
+  bool same_order = true;
+  for (size_t i = 0; i < n && same_order; ++i) same_order = order[i] == i;
+  if (same_order) return;
+
+  auto permute = [&](auto& v) {
+    auto copy = v;
+    for (size_t i = 0; i < n; ++i) v[i] = copy[order[i]];
+  };
+  permute(batches);
+  permute(_hashes);
+  permute(_boxes);
+  permute(_fills);
+  permute(_quads.states);
+  permute(_quads.first);
+  permute(_quads.count);
+  permute(_still);
+}
+
+std::vector<LayerCache::Step> LayerCache::plan(std::vector<BatchInfo>& batches,
                                                const std::vector<Vertex>& vertices,
                                                const std::vector<ClipBox>& clips, Vec2 viewport,
                                                uint32_t clear_rgba, Vec2 shake) {
@@ -204,6 +283,7 @@ std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& bat
     return steps;
   }
   _use_viewport(viewport);
+  _reorder(batches);
   const double vw = viewport.x, vh = viewport.y;
   const std::vector<uint64_t>& hashes = _hashes;
   const std::vector<Box>& boxes = _boxes;
@@ -212,14 +292,14 @@ std::vector<LayerCache::Step> LayerCache::plan(const std::vector<BatchInfo>& bat
   // Runs of batches that were all drawn the frame before.
   std::vector<RunInfo> runs;
   for (size_t i = 0; i < batches.size();) {
-    if (!_last_batches.count(hashes[i])) {
+    if (!_still[i]) {
       ++i;
       continue;
     }
     // A run from the first batch on is copied over the clear colour, the others over nothing.
     RunInfo r{i, i, i == 0 ? mix(0xC0FFEEull, clear_rgba) : 0x7EA5ull, {}, 0.0};
     const bool world = batches[i].world;
-    for (; i < batches.size() && _last_batches.count(hashes[i]) && batches[i].world == world; ++i) {
+    for (; i < batches.size() && _still[i] && batches[i].world == world; ++i) {
       r.hash = mix(r.hash, hashes[i]);
       r.box.add(boxes[i]);
       r.fill += fills[i];

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -79,6 +80,9 @@ class LayerCache {
   /// A copy not shown for this many frames lets its pixels go; it is made again when a run
   /// needs it (a match shows two copies: the third would hold 3.5 MiB for nothing).
   static constexpr uint64_t IDLE_FRAMES = 180;
+  /// A batch that changed counts as a mover for this many frames: one that changes every few
+  /// frames (a cloud on whole pixels) keeps its place in the drawing order meanwhile.
+  static constexpr uint64_t MOVER_FRAMES = 60;
 
   LayerCache() = default;
   ~LayerCache();
@@ -90,12 +94,18 @@ class LayerCache {
   bool enabled() const { return _enabled; }
 
   /// Splits a frame into steps. A run of batches is shown from a copy when every batch in it
-  /// was drawn the same way in the frame before, the run itself was there the frame before
-  /// (so what changes every frame never costs an extra copy) and its pixels cost more to draw
-  /// than to copy. A run is all of the world or none of it. The world's batches are given
-  /// unshaken and are drawn moved by `shake` (whole pixels): a run of them that has a copy is
-  /// shown moved by it, and while the camera shakes no new copy of the world is made.
-  std::vector<Step> plan(const std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
+  /// was drawn the same way in the frame before (and is not a mover, below), the run itself was
+  /// there the frame before (so what changes every frame never costs an extra copy) and its
+  /// pixels cost more to draw than to copy. A run is all of the world or none of it. The world's
+  /// batches are given unshaken and are drawn moved by `shake` (whole pixels): a run of them that
+  /// has a copy is shown moved by it, and while the camera shakes no new copy of the world is
+  /// made.
+  ///
+  /// A mover is a batch that changed in one of the last `MOVER_FRAMES` frames. Movers are taken
+  /// later in `batches`, past the batches after them that none of their quads overlaps (of the
+  /// same world or screen), so that the still runs on either side join: the sun turning between
+  /// the sky and the skyline leaves one copy of both, not two. The frame looks the same.
+  std::vector<Step> plan(std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
                          const std::vector<ClipBox>& clips, Vec2 viewport, uint32_t clear_rgba,
                          Vec2 shake = {});
 
@@ -137,11 +147,23 @@ class LayerCache {
   void _use_viewport(Vec2 viewport);  // forgets every copy when the size or the context changes
   void _fingerprint(const std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
                     const std::vector<ClipBox>& clips, Vec2 viewport);
+  // Finds the movers and the still batches, and takes the movers later (see `plan`); the
+  // fingerprints follow the batches.
+  void _reorder(std::vector<BatchInfo>& batches);
+  // Whether no quad of the batches in `group` overlaps a quad of batch `b`.
+  bool _apart(const std::vector<size_t>& group, const Box& group_box, size_t b) const;
 
   bool _enabled = true;
   bool _reserved = false;  // the copies were made for the viewport's size
   Slot _slots[MAX_SLOTS];
   std::unordered_set<uint64_t> _last_batches;  // the batch hashes of the frame before
+  // What was last seen of each batch, by its state and how many batches of that state came
+  // before it: the fingerprint, the frame it last changed in (0: never), the frame it was seen.
+  struct Seen {
+    uint64_t hash = 0, changed = 0, frame = 0;
+  };
+  std::unordered_map<uint64_t, Seen> _seen;
+  std::vector<char> _still;  // each batch: the same as the frame before and not a mover
   std::unordered_set<uint64_t> _last_runs;     // the run hashes of the frame before
   std::vector<uint64_t> _hashes;
   std::vector<Box> _boxes;
