@@ -20,6 +20,7 @@
 #include "engine/render/material.h"
 #include "engine/render/nine_patch_rect.h"
 #include "engine/render/particle_emitter.h"
+#include "engine/render/render_batcher.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screen_layer.h"
@@ -454,6 +455,76 @@ TEST_F(RenderPixels, ASnappingNodeLandsOnWholePixelsAndChangesNothingUntilItGets
       worst = std::max(worst, std::abs(got.data()[i] - want.data()[i]));
     EXPECT_EQ(worst, 0);
   }
+}
+
+TEST_F(RenderPixels, AQuadThatMovedByLessThanAQuarterPixelIsDrawnWhereItWasForAFewFrames) {
+  // A picture that changes from left to right: a tenth of a pixel shows.
+  Image ramp(4, 4, Color(1, 1, 1, 1));
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) ramp.set_pixel(i, j, Color(i / 3.0, 1.0 - i / 3.0, 0.5, 1));
+  std::shared_ptr<Texture> texture = Texture::create(std::move(ramp));
+  auto scene = [&](SceneTree& t) {
+    t.root()->add(rect(Color(0.2, 0.3, 0.4), {0, 0, SIZE, SIZE}, 0));
+    auto s = std::make_unique<Sprite>();
+    s->set_texture(texture);
+    s->set_centered(false);
+    s->set_scale({3, 3});
+    return t.root()->add(std::move(s));
+  };
+  struct Step {
+    const char* what;
+    double x;      // where the picture is
+    double shown;  // where it is drawn
+    bool changed;  // whether the frame changed from the one before
+    Color tint = Color();
+  };
+  std::vector<Step> steps = {{"first", 10, 10, true},
+                             {"still", 10, 10, false},
+                             {"still", 10, 10, false},
+                             {"a tenth", 10.1, 10, false},
+                             {"a fifth", 10.2, 10, false},
+                             {"past a quarter", 10.3, 10.3, true},
+                             {"a tenth again", 10.4, 10.3, false},
+                             {"a tint with it", 10.45, 10.45, true, Color(1, 0.5, 0.5)},
+                             {"a twentieth, tinted", 10.5, 10.45, false, Color(1, 0.5, 0.5)}};
+  for (int f = 1; f < RenderBatcher::HOLD_FRAMES; ++f)
+    steps.push_back({"resting near", 10.5, 10.45, false, Color(1, 0.5, 0.5)});
+  steps.push_back({"held long enough", 10.5, 10.5, true, Color(1, 0.5, 0.5)});
+  steps.push_back({"a long way", 30.0, 30.0, true, Color(1, 0.5, 0.5)});
+
+  // Each frame as it should look: drawn whole where the picture is drawn, nothing kept.
+  std::vector<Image> wanted;
+  {
+    SceneTree t;
+    Sprite* s = scene(t);
+    Renderer r;
+    r.set_layer_cache(false);
+    for (const Step& st : steps) {
+      s->set_position({st.shown, 20});
+      s->set_modulate(st.tint);
+      r.render_to(t.root(), *target);
+      wanted.push_back(target->read());
+    }
+  }
+  renderer->set_screen_kept(true);
+  Sprite* mover = scene(tree);
+  int by_damage = 0;
+  for (size_t f = 0; f < steps.size(); ++f) {
+    const Step& st = steps[f];
+    SCOPED_TRACE(std::string(st.what) + " at " + std::to_string(st.x));
+    mover->set_position({st.x, 20});
+    mover->set_modulate(st.tint);
+    Image got = draw();
+    if (renderer->drew_by_damage()) {
+      ++by_damage;
+      EXPECT_EQ(renderer->redrawn_pixels() > 0, st.changed);
+    }
+    int worst = 0;
+    for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
+      worst = std::max(worst, std::abs(got.data()[i] - wanted[f].data()[i]));
+    EXPECT_LE(worst, 1);
+  }
+  EXPECT_GE(by_damage, static_cast<int>(steps.size()) - 3);
 }
 
 TEST_F(RenderPixels, ACopyIsNotShownForANewTextureWhereAnOldOneWas) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <unordered_map>
 
 #include "engine/render/gl.h"
 #include "engine/render/gl_context.h"
@@ -124,6 +125,49 @@ void set_clear_color(Color c) {
 }
 }  // namespace
 
+void RenderBatcher::_hold_small_moves() {
+  // The last frame's batches by state, counted in order (the third batch of a texture is
+  // matched with the third of the frame before).
+  auto key = [](const Batch& b, uint32_t nth) {
+    uint64_t h = LayerCache::mix(LayerCache::mix(b.texture, b.texture_serial),
+                                 static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b.shader)));
+    h = LayerCache::mix(LayerCache::mix(h, static_cast<uint64_t>(static_cast<int64_t>(b.clip))), b.world ? 1u : 0u);
+    return LayerCache::mix(h, nth);
+  };
+  std::unordered_map<uint64_t, uint32_t> nth;
+  std::unordered_map<uint64_t, size_t> before;
+  for (size_t j = 0; j < _drawn_batches.size(); ++j) {
+    const Batch& b = _drawn_batches[j];
+    before.emplace(key(b, nth[key(b, 0)]++), j);
+  }
+  nth.clear();
+  std::vector<uint8_t> held(_vertices.size() / 4, 0);
+  for (const Batch& b : _batches) {
+    auto it = before.find(key(b, nth[key(b, 0)]++));
+    if (it == before.end()) continue;
+    const Batch& old = _drawn_batches[it->second];
+    if (old.quad_count != b.quad_count) continue;
+    for (uint32_t k = 0; k < b.quad_count; ++k) {
+      Vertex* now = &_vertices[(static_cast<size_t>(b.first_quad) + k) * 4];
+      const Vertex* then = &_drawn_vertices[(static_cast<size_t>(old.first_quad) + k) * 4];
+      const uint8_t frames = _held_frames[old.first_quad + k];
+      bool same = true, near = frames < HOLD_FRAMES;
+      for (int v = 0; v < 4 && near; ++v) {
+        if (now[v].u != then[v].u || now[v].v != then[v].v || now[v].color != then[v].color) near = false;
+        const float dx = std::fabs(now[v].x - then[v].x), dy = std::fabs(now[v].y - then[v].y);
+        if (dx > HOLD_DISTANCE || dy > HOLD_DISTANCE) near = false;
+        if (dx != 0.0f || dy != 0.0f) same = false;
+      }
+      if (!near || same) continue;
+      std::copy(then, then + 4, now);
+      held[b.first_quad + k] = static_cast<uint8_t>(frames + 1);
+    }
+  }
+  _drawn_batches = _batches;
+  _drawn_vertices = _vertices;
+  _held_frames = std::move(held);
+}
+
 void RenderBatcher::flush(Color clear) {
   _last_calls = 0;
   _last_quads = static_cast<int>(_vertices.size() / 4);
@@ -143,6 +187,10 @@ void RenderBatcher::flush(Color clear) {
     // milliseconds (the driver clears its pixels), better spent before the scene moves.
     _layers.reserve(_viewport);
     if (!_screen_kept) _screen_copy.ensure(static_cast<int>(_viewport.x), static_cast<int>(_viewport.y));
+    _hold_small_moves();
+  } else {
+    _drawn_batches.clear();
+    _drawn_vertices.clear();
   }
   std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba, _shift);
   FrameDamage::Result damage;
@@ -220,7 +268,13 @@ void RenderBatcher::flush(Color clear) {
     passes.push_back(nullptr);
     _last_damage = _viewport.x * _viewport.y;
   }
-  std::vector<bool> copied(steps.size(), false);
+  // Copies made this frame are drawn first, also when no rectangle of the frame shows them yet:
+  // the next frames show them as made.
+  for (const LayerCache::Step& st : steps) {
+    if (!st.render) continue;
+    _draw_layer(st, clear, bound);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+  }
   // A copy over the clear colour that covers the viewport first in the frame clears each pass
   // itself (a clear under a scissor is drawn as a quad).
   const bool covered = !steps.empty() && steps[0].slot >= 0 && steps[0].opaque && steps[0].x0 <= 0 &&
@@ -238,11 +292,6 @@ void RenderBatcher::flush(Color clear) {
       if (st.slot < 0) {
         _draw(st.first, st.last, bound, rect, p);
         continue;
-      }
-      if (st.render && !copied[k]) {
-        copied[k] = true;
-        _draw_layer(st, clear, bound);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
       }
       _show_copy(st, copy_quad++, bound, rect);
     }

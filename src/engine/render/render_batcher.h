@@ -58,7 +58,15 @@ class RenderBatcher {
   Vertex* add_quad();
   /// Uploads the vertices and issues the draw calls into the bound framebuffer, which has
   /// been cleared to `clear`. Runs that stand still are shown from the layer cache.
+  ///
+  /// A quad that moved by less than `HOLD_DISTANCE` pixels since the last frame, and is the
+  /// same otherwise, is drawn where it was drawn then, for up to `HOLD_FRAMES` frames in a row:
+  /// what breathes or bobs by a tenth of a pixel a frame changes the picture every few frames,
+  /// not every frame (a software rasteriser fills each change). With the layer cache off, every
+  /// quad is drawn where it is.
   void flush(Color clear = Color(0, 0, 0, 1));
+  static constexpr float HOLD_DISTANCE = 0.25f;
+  static constexpr uint8_t HOLD_FRAMES = 15;
 
   /// The copies of unchanged runs of draw calls.
   LayerCache& layer_cache() { return _layers; }
@@ -91,6 +99,9 @@ class RenderBatcher {
     uint32_t first = 0, count = 0;
   };
   void _ensure_indices(size_t quads);
+  // Quads that moved by less than `HOLD_DISTANCE` since the last frame are drawn where they
+  // were drawn then (see flush).
+  void _hold_small_moves();
   // Gathers, rectangle by rectangle, the quads of the directly drawn batches that reach into it,
   // and uploads their indices.
   void _gather_passes(const std::vector<const LayerCache::Box*>& passes, const std::vector<LayerCache::Step>& steps);
@@ -134,6 +145,11 @@ class RenderBatcher {
   double _last_damage = 0.0;
   std::vector<LayerCache::Box> _last_rects;
   bool _screen_kept = false;
+  // The last frame's batches and quads as drawn (before the shake), and how many frames in a row
+  // each quad was held where it had been drawn.
+  std::vector<Batch> _drawn_batches;
+  std::vector<Vertex> _drawn_vertices;
+  std::vector<uint8_t> _held_frames;
 };
 
 }  // namespace engine
