@@ -77,6 +77,9 @@ void Sun::_add_parts(bool cool) {
     sprite->set_position(units_to_px(ROOT_POS) + Assets::to_px(Assets::member(*obj, "pos")) * ROOT_SCALE);
     sprite->set_name(name);
     if (name == "Mund O") sprite->hide();
+    // The rays' tips move by less than a pixel a frame: drawn at the angles a whole pixel apart,
+    // they change the picture every other frame or so.
+    if (name == "Strahlen") sprite->set_snaps_to_pixels(true);
     sprite->set_meta("base_pos", sprite->position());
     sprite->set_meta("base_scale", sprite->scale());
     _parts[index] = add(std::move(sprite));

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -454,6 +456,57 @@ TEST_F(RenderPixels, ASnappingNodeLandsOnWholePixelsAndChangesNothingUntilItGets
     for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
       worst = std::max(worst, std::abs(got.data()[i] - want.data()[i]));
     EXPECT_EQ(worst, 0);
+  }
+}
+
+TEST_F(RenderPixels, ASnappingNodeThatTurnsIsDrawnAtAnglesThatMoveItsCornersByWholePixels) {
+  Image ramp(4, 4, Color(1, 1, 1, 1));
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) ramp.set_pixel(i, j, Color(i / 3.0, 1.0 - j / 3.0, 0.5, 1));
+  std::shared_ptr<Texture> texture = Texture::create(std::move(ramp));
+  auto scene = [&](SceneTree& t, bool snaps) {
+    t.root()->add(rect(Color(0.2, 0.3, 0.4), {0, 0, SIZE, SIZE}, 0));
+    auto s = std::make_unique<Sprite>();
+    s->set_texture(texture);
+    s->set_position({32, 32});
+    s->set_scale({3, 3});
+    s->set_snaps_to_pixels(snaps);
+    return t.root()->add(std::move(s));
+  };
+  // Its corners lie 3 * sqrt(8) pixels from its middle: one pixel along their circle is this angle.
+  const double step = 1.0 / (3.0 * std::sqrt(8.0));
+  struct Step {
+    double angle;  // how far it has turned
+    int shown;     // the steps it is drawn at
+    bool changed;  // whether the frame changed from the one before
+  };
+  const Step steps[] = {{0.0, 0, true},   {0.0, 0, false},  {0.0, 0, false}, {0.05, 0, false},
+                        {0.07, 1, true},  {0.15, 1, false}, {0.2, 2, true},  {-0.3, -3, true}};
+  std::vector<Image> wanted;
+  {
+    SceneTree t;
+    Sprite* s = scene(t, false);
+    Renderer r;
+    r.set_layer_cache(false);
+    for (const Step& st : steps) {
+      s->set_rotation(st.shown * step);
+      r.render_to(t.root(), *target);
+      wanted.push_back(target->read());
+    }
+  }
+  renderer->set_screen_kept(true);
+  Sprite* turner = scene(tree, true);
+  for (size_t f = 0; f < std::size(steps); ++f) {
+    SCOPED_TRACE("at " + std::to_string(steps[f].angle));
+    turner->set_rotation(steps[f].angle);
+    Image got = draw();
+    if (renderer->drew_by_damage()) {
+      EXPECT_EQ(renderer->redrawn_pixels() > 0, steps[f].changed);
+    }
+    int worst = 0;
+    for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
+      worst = std::max(worst, std::abs(got.data()[i] - wanted[f].data()[i]));
+    EXPECT_LE(worst, 1);
   }
 }
 

@@ -65,7 +65,9 @@ class Node2D : public Node {
 
   /// Whether the node is drawn at whole screen pixels: where it lands on screen is rounded, and
   /// its children move with it. Something that drifts by a fraction of a pixel a frame then
-  /// changes the picture only once it has moved a whole pixel, not every frame.
+  /// changes the picture only once it has moved a whole pixel, not every frame. A drawing node
+  /// that turns is drawn at the angles at which the farthest point of its drawing moves by whole
+  /// pixels (DrawNode::reach).
   bool snaps_to_pixels() const { return _snaps; }
   void set_snaps_to_pixels(bool s) { _snaps = s; }
 

@@ -32,6 +32,11 @@ class DrawNode : public Node2D {
     return false;
   }
 
+  /// How far the node's own drawing reaches from its origin, in its own units (0: not known).
+  /// A node that snaps to pixels and turns is drawn at the angles at which that reach moves by
+  /// whole pixels (see Node2D::set_snaps_to_pixels).
+  virtual double reach() const { return 0.0; }
+
   /// The rectangle, in the node's space, that its children are clipped to (none by default).
   const std::optional<Rect2>& clip_children() const { return _clip_children; }
   void set_clip_children(std::optional<Rect2> rect) { _clip_children = rect; }

@@ -147,11 +147,28 @@ void Renderer::_visit(Node* node, const WalkState& parent) {
   _walk_children(node, s);
 }
 
+void Renderer::_snap_turn(Transform2D& xf, double reach) {
+  // The angle on screen, rounded to the step at which the farthest point moves one pixel; the
+  // basis turns about the origin by the difference, keeping its scale.
+  const double r = reach * std::sqrt(std::max(xf.x.length_squared(), xf.y.length_squared()));
+  if (r < 1.0) return;
+  const double step = 1.0 / r;
+  const double angle = std::atan2(xf.x.y, xf.x.x);
+  const double d = std::round(angle / step) * step - angle;
+  const double c = std::cos(d), sn = std::sin(d);
+  auto turn = [c, sn](Vec2 v) { return Vec2{c * v.x - sn * v.y, sn * v.x + c * v.y}; };
+  xf.x = turn(xf.x);
+  xf.y = turn(xf.y);
+}
+
 void Renderer::_visit_2d(Node2D* node, DrawNode* drawer, const WalkState& parent) {
   if (!node->visible()) return;
   WalkState s = parent;
   s.xf = parent.xf * node->transform();
-  if (node->snaps_to_pixels()) s.xf.origin = {std::round(s.xf.origin.x), std::round(s.xf.origin.y)};
+  if (node->snaps_to_pixels()) {
+    s.xf.origin = {std::round(s.xf.origin.x), std::round(s.xf.origin.y)};
+    if (drawer) _snap_turn(s.xf, drawer->reach());
+  }
   s.tint = parent.tint * node->modulate();
   s.z = node->z_as_relative() ? parent.z + node->z_index() : node->z_index();
   if (drawer) {

@@ -121,6 +121,9 @@ class Renderer {
   void _walk_children(Node* node, const WalkState& state);
   void _visit(Node* node, const WalkState& parent);
   void _visit_2d(Node2D* node, DrawNode* drawer, const WalkState& parent);
+  // Turns a snapping node's transform to the nearest angle at which a point `reach` units from
+  // its origin lies a whole number of pixels along its circle.
+  static void _snap_turn(Transform2D& xf, double reach);
   static void _sort(CanvasList& list);
   // Where drawing order starts to be seen: at the last item that hides the whole viewport (a
   // backdrop over another). A software rasteriser pays for every hidden pixel.

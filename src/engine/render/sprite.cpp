@@ -1,6 +1,7 @@
 // Sprite: its rectangle and its one quad.
 #include "engine/render/sprite.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/canvas.h"
@@ -13,6 +14,13 @@ Rect2 Sprite::rect() const {
   Vec2 size = _texture->size();
   Vec2 origin = _centered ? size * -0.5 : Vec2{};
   return {origin + _offset, size};
+}
+
+double Sprite::reach() const {
+  const Rect2 r = rect();
+  const double x = std::max(std::abs(r.position.x), std::abs(r.end().x));
+  const double y = std::max(std::abs(r.position.y), std::abs(r.end().y));
+  return std::sqrt(x * x + y * y);
 }
 
 void Sprite::draw(Canvas& canvas) {

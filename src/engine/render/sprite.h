@@ -31,6 +31,8 @@ class Sprite : public DrawNode {
   /// True when the texture is opaque, its material (if any) keeps opacity, and its rectangle
   /// placed by `xf` holds the whole area.
   bool hides(const Transform2D& xf, Rect2 area) const override;
+  /// The farthest corner of `rect()` from the origin.
+  double reach() const override;
 
  private:
   std::shared_ptr<Texture> _texture;
