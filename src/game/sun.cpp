@@ -78,8 +78,11 @@ void Sun::_add_parts(bool cool) {
     sprite->set_name(name);
     if (name == "Mund O") sprite->hide();
     // The rays' tips move by less than a pixel a frame: drawn at the angles a whole pixel apart,
-    // they change the picture every other frame or so.
-    if (name == "Strahlen") sprite->set_snaps_to_pixels(true);
+    // they change the picture every other frame or so, and only within their circle.
+    if (name == "Strahlen") {
+      sprite->set_snaps_to_pixels(true);
+      sprite->set_round(true);
+    }
     sprite->set_meta("base_pos", sprite->position());
     sprite->set_meta("base_scale", sprite->scale());
     _parts[index] = add(std::move(sprite));

@@ -510,6 +510,62 @@ TEST_F(RenderPixels, ASnappingNodeThatTurnsIsDrawnAtAnglesThatMoveItsCornersByWh
   }
 }
 
+TEST_F(RenderPixels, ARoundPictureThatTurnsIsDrawnAgainOnlyWithinItsCircle) {
+  // A disc on a clear square, 32 pixels across on screen, turning about its middle.
+  Image disc(16, 16, Color(0, 0, 0, 0));
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      if (std::hypot(x + 0.5 - 8.0, y + 0.5 - 8.0) < 7.0) disc.set_pixel(x, y, Color(x / 15.0, y / 15.0, 0.5, 1));
+  std::shared_ptr<Texture> texture = Texture::create(std::move(disc));
+  const double angles[] = {0.0, 0.0, 0.0, 0.5, 0.9, 0.9};
+  for (bool round : {true, false}) {
+    SCOPED_TRACE(round ? "round" : "square");
+    auto scene = [&](SceneTree& t) {
+      t.root()->add(rect(Color(0.2, 0.3, 0.4), {0, 0, SIZE, SIZE}, 0));
+      auto s = std::make_unique<Sprite>();
+      s->set_texture(texture);
+      s->set_position({32, 32});
+      s->set_scale({2, 2});
+      s->set_round(round);
+      return t.root()->add(std::move(s));
+    };
+    std::vector<Image> wanted;
+    {
+      SceneTree t;
+      Sprite* s = scene(t);
+      Renderer r;
+      r.set_layer_cache(false);
+      for (double a : angles) {
+        s->set_rotation(a);
+        r.render_to(t.root(), *target);
+        wanted.push_back(target->read());
+      }
+    }
+    SceneTree t;
+    Sprite* turner = scene(t);
+    renderer = std::make_unique<Renderer>();
+    renderer->set_screen_kept(true);
+    for (size_t f = 0; f < std::size(angles); ++f) {
+      turner->set_rotation(angles[f]);
+      Image got = draw(t);
+      if (f == 3 || f == 4) {
+        // The circle's box and a pixel round it, against the turned square's box (drawn whole:
+        // more than half the screen).
+        const double redrawn = renderer->drew_by_damage() ? renderer->redrawn_pixels() : SIZE * SIZE;
+        if (round) {
+          EXPECT_LE(redrawn, 36.0 * 36.0) << "frame " << f;
+        } else {
+          EXPECT_GT(redrawn, 40.0 * 40.0) << "frame " << f;
+        }
+      }
+      int worst = 0;
+      for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
+        worst = std::max(worst, std::abs(got.data()[i] - wanted[f].data()[i]));
+      EXPECT_LE(worst, 1) << "frame " << f;
+    }
+  }
+}
+
 TEST_F(RenderPixels, AQuadThatMovedByLessThanAQuarterPixelIsDrawnWhereItWasForAFewFrames) {
   // A picture that changes from left to right: a tenth of a pixel shows.
   Image ramp(4, 4, Color(1, 1, 1, 1));

@@ -43,11 +43,11 @@ void Canvas::_begin_item(const Transform2D& xf, Color tint, Shader* shader, int 
   _clip_stack.clear();
 }
 
-void Canvas::_emit(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color) {
+bool Canvas::_emit(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color) {
   uint32_t c = pack_premultiplied(_tint * color);
   // A quad of no colour and no alpha changes no pixel (the blending is premultiplied): a faded
   // out screen cover, say, costs a software rasteriser a full screen of fill for nothing.
-  if (c == 0) return;
+  if (c == 0) return false;
   Texture& tex = texture ? *texture : brush();
   unsigned id = tex.gl_id();  // uploads first, which gives the serial
   Vec2 p[4];
@@ -69,6 +69,7 @@ void Canvas::_emit(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)
     v[i] = {static_cast<float>(p[i].x), static_cast<float>(p[i].y),
             static_cast<float>(at.position.x + uvs[i].x * at.size.x),
             static_cast<float>(at.position.y + uvs[i].y * at.size.y), c};
+  return true;
 }
 
 void Canvas::draw_quad(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color) {
@@ -87,11 +88,11 @@ void Canvas::draw_rect(Rect2 r, Color color) {
   _emit(nullptr, corners, MIDDLE, color);
 }
 
-void Canvas::draw_texture_rect(Texture& texture, Rect2 r, Rect2 uv, Color color) {
+void Canvas::draw_texture_rect(Texture& texture, Rect2 r, Rect2 uv, Color color, bool round) {
   Vec2 e = r.end(), ue = uv.end();
   const Vec2 corners[4] = {r.position, {e.x, r.position.y}, e, {r.position.x, e.y}};
   const Vec2 uvs[4] = {uv.position, {ue.x, uv.position.y}, ue, {uv.position.x, ue.y}};
-  _emit(&texture, corners, uvs, color);
+  if (_emit(&texture, corners, uvs, color) && round) _batcher.mark_round();
 }
 
 void Canvas::_nine(Texture& texture, Rect2 r, NinePartMargins src, NinePartMargins dst, Color color,

@@ -34,7 +34,10 @@ class Canvas {
   /// A rectangle in one colour.
   void draw_rect(Rect2 rect, Color color = {});
   /// Part of a texture (`uv` in 0..1 of its size) stretched over a rectangle.
-  void draw_texture_rect(Texture& texture, Rect2 rect, Rect2 uv = {0, 0, 1, 1}, Color color = {});
+  /// With `round`, the picture lies within the ellipse inscribed in the rectangle (see
+  /// RenderBatcher::mark_round).
+  void draw_texture_rect(Texture& texture, Rect2 rect, Rect2 uv = {0, 0, 1, 1}, Color color = {},
+                         bool round = false);
   /// Any four corners (top-left, top-right, bottom-right, bottom-left) with their texture
   /// coordinates; a null texture draws plain colour.
   void draw_quad(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color = {});
@@ -61,7 +64,8 @@ class Canvas {
  private:
   void _nine(Texture& texture, Rect2 rect, NinePartMargins src, NinePartMargins dst, Color color,
              bool draw_center);
-  void _emit(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color);
+  // Adds the quad; false when it would change no pixel and is left out.
+  bool _emit(Texture* texture, const Vec2 (&corners)[4], const Vec2 (&uvs)[4], Color color);
 
   RenderBatcher& _batcher;
   Transform2D _xf;

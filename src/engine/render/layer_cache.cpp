@@ -136,7 +136,9 @@ bool LayerCache::prepare_slot(int slot) {
 }
 
 void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
-                              const std::vector<ClipBox>& clips, Vec2 viewport) {
+                              const std::vector<ClipBox>& clips, Vec2 viewport,
+                              const std::vector<uint32_t>* round_quads) {
+  size_t next_round = 0;
   // Each batch's fingerprint, and how many pixels it fills.
   const Shader* standard = Shader::standard().get();
   const double vw = viewport.x, vh = viewport.y;
@@ -181,6 +183,17 @@ void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::
         q.add({v[j].x, v[j].y, v[j].x, v[j].y});
       }
       h = mix(h, qh);
+      const uint32_t index32 = b.first_quad + static_cast<uint32_t>(k / 4);
+      while (round_quads && next_round < round_quads->size() && (*round_quads)[next_round] < index32) ++next_round;
+      if (round_quads && next_round < round_quads->size() && (*round_quads)[next_round] == index32) {
+        // The bounds of the inscribed ellipse: its middle and half axes from the corners.
+        const Vertex* c = v + k;
+        const double mx = (c[0].x + c[2].x) * 0.5, my = (c[0].y + c[2].y) * 0.5;
+        const double ax = (c[1].x - c[0].x) * 0.5, ay = (c[1].y - c[0].y) * 0.5;
+        const double bx = (c[3].x - c[0].x) * 0.5, by = (c[3].y - c[0].y) * 0.5;
+        const double ex = std::sqrt(ax * ax + bx * bx), ey = std::sqrt(ay * ay + by * by);
+        q.clip(mx - ex, my - ey, mx + ex, my + ey);
+      }
       q.clip(cx0, cy0, cx1, cy1);
       _fills[i] += q.area() * weight;
       if (q.area() > 0) _boxes[i].add(q);
@@ -273,10 +286,11 @@ void LayerCache::_reorder(std::vector<BatchInfo>& batches) {
 std::vector<LayerCache::Step> LayerCache::plan(std::vector<BatchInfo>& batches,
                                                const std::vector<Vertex>& vertices,
                                                const std::vector<ClipBox>& clips, Vec2 viewport,
-                                               uint32_t clear_rgba, Vec2 shake) {
+                                               uint32_t clear_rgba, Vec2 shake,
+                                               const std::vector<uint32_t>* round_quads) {
   ++_frame;
   _shown = _drawn = 0;
-  _fingerprint(batches, vertices, clips, viewport);
+  _fingerprint(batches, vertices, clips, viewport, round_quads);
   std::vector<Step> steps;
   if (!_enabled || batches.empty()) {
     if (!batches.empty()) steps.push_back({0, batches.size()});

@@ -105,9 +105,12 @@ class LayerCache {
   /// later in `batches`, past the batches after them that none of their quads overlaps (of the
   /// same world or screen), so that the still runs on either side join: the sun turning between
   /// the sky and the skyline leaves one copy of both, not two. The frame looks the same.
+  ///
+  /// `round_quads` (in order) are quads whose pictures lie within the ellipses inscribed in
+  /// them: each covers the bounds of its ellipse, not of its corners.
   std::vector<Step> plan(std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
                          const std::vector<ClipBox>& clips, Vec2 viewport, uint32_t clear_rgba,
-                         Vec2 shake = {});
+                         Vec2 shake = {}, const std::vector<uint32_t>* round_quads = nullptr);
 
   /// Each batch's fingerprint and the pixels it covers, as the last `plan` found them (also
   /// when copies are off).
@@ -146,7 +149,7 @@ class LayerCache {
   void _release(Slot& s);
   void _use_viewport(Vec2 viewport);  // forgets every copy when the size or the context changes
   void _fingerprint(const std::vector<BatchInfo>& batches, const std::vector<Vertex>& vertices,
-                    const std::vector<ClipBox>& clips, Vec2 viewport);
+                    const std::vector<ClipBox>& clips, Vec2 viewport, const std::vector<uint32_t>* round_quads);
   // Finds the movers and the still batches, and takes the movers later (see `plan`); the
   // fingerprints follow the batches.
   void _reorder(std::vector<BatchInfo>& batches);

@@ -51,6 +51,7 @@ void RenderBatcher::begin(Vec2 viewport) {
   _vertices.clear();
   _batches.clear();
   _clips.clear();
+  _round_quads.clear();
   _texture = 0;
   _shader = nullptr;
   _clip = -1;
@@ -192,7 +193,7 @@ void RenderBatcher::flush(Color clear) {
     _drawn_batches.clear();
     _drawn_vertices.clear();
   }
-  std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba, _shift);
+  std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba, _shift, &_round_quads);
   FrameDamage::Result damage;
   // A shaken frame moves the whole world, and the one after it moves it back: drawn whole.
   const bool shaken = _shift.x != 0.0 || _shift.y != 0.0;

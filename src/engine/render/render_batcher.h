@@ -56,6 +56,9 @@ class RenderBatcher {
   /// Room for one quad's four vertices (corners in order top-left, top-right, bottom-right,
   /// bottom-left); valid until the next call.
   Vertex* add_quad();
+  /// Tells that the last quad's picture lies within the ellipse inscribed in it (a round
+  /// picture): turned, it changes no pixel outside that ellipse's bounds.
+  void mark_round() { _round_quads.push_back(static_cast<uint32_t>(_vertices.size() / 4 - 1)); }
   /// Uploads the vertices and issues the draw calls into the bound framebuffer, which has
   /// been cleared to `clear`. Runs that stand still are shown from the layer cache.
   ///
@@ -124,6 +127,7 @@ class RenderBatcher {
   std::vector<Vertex> _vertices;
   std::vector<Batch> _batches;
   std::vector<ClipBox> _clips;
+  std::vector<uint32_t> _round_quads;  // in order
   unsigned _texture = 0;
   uint64_t _texture_serial = 0;
   bool _world = false;

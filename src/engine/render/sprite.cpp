@@ -18,13 +18,14 @@ Rect2 Sprite::rect() const {
 
 double Sprite::reach() const {
   const Rect2 r = rect();
+  if (_round) return (r.position + r.size * 0.5).length() + std::max(std::abs(r.size.x), std::abs(r.size.y)) * 0.5;
   const double x = std::max(std::abs(r.position.x), std::abs(r.end().x));
   const double y = std::max(std::abs(r.position.y), std::abs(r.end().y));
   return std::sqrt(x * x + y * y);
 }
 
 void Sprite::draw(Canvas& canvas) {
-  if (_texture) canvas.draw_texture_rect(*_texture, rect());
+  if (_texture) canvas.draw_texture_rect(*_texture, rect(), {0, 0, 1, 1}, Color(), _round);
 }
 
 bool Sprite::hides(const Transform2D& xf, Rect2 area) const {

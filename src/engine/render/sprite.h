@@ -26,17 +26,24 @@ class Sprite : public DrawNode {
   /// The texture's rectangle in the sprite's own space (empty without texture).
   Rect2 rect() const;
 
+  /// Whether the picture lies within the ellipse inscribed in `rect()` (the rays of a sun, a
+  /// ball): turned, it changes no pixel outside that ellipse's bounds, and it snaps to pixels
+  /// by the ellipse's reach.
+  bool round() const { return _round; }
+  void set_round(bool round) { _round = round; }
+
   /// Draws the texture over `rect()`.
   void draw(Canvas& canvas) override;
   /// True when the texture is opaque, its material (if any) keeps opacity, and its rectangle
   /// placed by `xf` holds the whole area.
   bool hides(const Transform2D& xf, Rect2 area) const override;
-  /// The farthest corner of `rect()` from the origin.
+  /// The farthest corner of `rect()` from the origin (of its ellipse, when round).
   double reach() const override;
 
  private:
   std::shared_ptr<Texture> _texture;
   bool _centered = true;
+  bool _round = false;
   Vec2 _offset;
 };
 
