@@ -1,6 +1,12 @@
 // Random seeding, dates, harness options and the main loop's frame and step rhythm.
 #include <gtest/gtest.h>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/main_loop.h"
@@ -8,6 +14,7 @@
 #include "engine/core/scene_tree.h"
 #include "engine/input/input.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/driver_threads.h"
 #include "engine/platform/options.h"
 
 using namespace engine;
@@ -168,4 +175,26 @@ TEST(MainLoop, TheFirstFingerDownIsTheMouseUntilItLiftsWhateverItsNumber) {
   EXPECT_FALSE(at(0.7).click);
   EXPECT_TRUE(at(0.8).click);
   EXPECT_EQ(at(0.8).mouse, Vec2(60, 70));
+}
+
+TEST(DriverThreads, TheSoftwareDriverGetsAtMostEightThreadsUnlessThePlayerChose) {
+  const char* before = std::getenv("LP_NUM_THREADS");
+  const std::string kept = before ? before : "";
+  setenv("LP_NUM_THREADS", "3", 1);
+  EXPECT_FALSE(engine::limit_driver_threads());
+  EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "3");
+  unsetenv("LP_NUM_THREADS");
+  const bool set = engine::limit_driver_threads();
+#if defined(__linux__)
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  ASSERT_EQ(sched_getaffinity(0, sizeof cores, &cores), 0);
+  EXPECT_EQ(set, CPU_COUNT(&cores) > engine::MAX_DRIVER_THREADS);
+#endif
+  if (set) EXPECT_STREQ(std::getenv("LP_NUM_THREADS"), "8");
+  if (before) {
+    setenv("LP_NUM_THREADS", kept.c_str(), 1);
+  } else {
+    unsetenv("LP_NUM_THREADS");
+  }
 }

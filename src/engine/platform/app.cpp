@@ -8,6 +8,7 @@
 #include "engine/core/trace.h"
 #include "engine/input/input_script.h"
 #include "engine/platform/clock.h"
+#include "engine/platform/driver_threads.h"
 #include "engine/render/gl.h"
 
 #ifdef __EMSCRIPTEN__
@@ -112,6 +113,7 @@ int App::run(const std::function<void(App&)>& setup) {
   }
   if (!_start_bench()) return ended_early(2);
   keep_freed_heap();
+  limit_driver_threads();
   if (_options.seed) Random::set_fixed_seed(*_options.seed);
   Random::randomize();
   Clock::use_virtual(_options.fixed_fps > 0.0);

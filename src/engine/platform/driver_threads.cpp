@@ -5,7 +5,9 @@
 // player selection: p99 of the frame CPU 1.1-1.3 ms, against 0.65-1.05 ms with its core kept).
 #include "engine/platform/driver_threads.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/render/gl.h"
 
@@ -56,8 +58,16 @@ int leave_core_to_this_thread() {
   closedir(tasks);
   return moved;
 }
+bool limit_driver_threads() {
+  if (std::getenv("LP_NUM_THREADS")) return false;
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) <= MAX_DRIVER_THREADS) return false;
+  return setenv("LP_NUM_THREADS", std::to_string(MAX_DRIVER_THREADS).c_str(), 0) == 0;
+}
 #else
 int leave_core_to_this_thread() { return 0; }
+bool limit_driver_threads() { return false; }
 #endif
 
 }  // namespace engine
