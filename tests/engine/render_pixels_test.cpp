@@ -52,6 +52,14 @@ std::string hex(uint32_t v) {
   return buf;
 }
 
+// The largest difference of any channel of any pixel between two frames of the view's size.
+int worst_difference(const Image& a, const Image& b) {
+  int worst = 0;
+  for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
+    worst = std::max(worst, std::abs(a.data()[i] - b.data()[i]));
+  return worst;
+}
+
 // A node whose draw hook runs a function (the way UI widgets draw).
 class HookNode : public DrawNode {
  public:
@@ -503,10 +511,7 @@ TEST_F(RenderPixels, ASnappingNodeThatTurnsIsDrawnAtAnglesThatMoveItsCornersByWh
     if (renderer->drew_by_damage()) {
       EXPECT_EQ(renderer->redrawn_pixels() > 0, steps[f].changed);
     }
-    int worst = 0;
-    for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
-      worst = std::max(worst, std::abs(got.data()[i] - wanted[f].data()[i]));
-    EXPECT_LE(worst, 1);
+    EXPECT_LE(worst_difference(got, wanted[f]), 1);
   }
 }
 
@@ -558,10 +563,7 @@ TEST_F(RenderPixels, ARoundPictureThatTurnsIsDrawnAgainOnlyWithinItsCircle) {
           EXPECT_GT(redrawn, 40.0 * 40.0) << "frame " << f;
         }
       }
-      int worst = 0;
-      for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
-        worst = std::max(worst, std::abs(got.data()[i] - wanted[f].data()[i]));
-      EXPECT_LE(worst, 1) << "frame " << f;
+      EXPECT_LE(worst_difference(got, wanted[f]), 1) << "frame " << f;
     }
   }
 }
@@ -628,10 +630,7 @@ TEST_F(RenderPixels, AQuadThatMovedByLessThanAQuarterPixelIsDrawnWhereItWasForAF
       ++by_damage;
       EXPECT_EQ(renderer->redrawn_pixels() > 0, st.changed);
     }
-    int worst = 0;
-    for (size_t i = 0; i < static_cast<size_t>(SIZE * SIZE * 4); ++i)
-      worst = std::max(worst, std::abs(got.data()[i] - wanted[f].data()[i]));
-    EXPECT_LE(worst, 1);
+    EXPECT_LE(worst_difference(got, wanted[f]), 1);
   }
   EXPECT_GE(by_damage, static_cast<int>(steps.size()) - 3);
 }
