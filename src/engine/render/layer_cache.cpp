@@ -303,7 +303,7 @@ std::vector<LayerCache::Step> LayerCache::plan(std::vector<BatchInfo>& batches,
   const std::vector<Box>& boxes = _boxes;
   const std::vector<double>& fills = _fills;
 
-  // Runs of batches that were all drawn the frame before.
+  // Runs of still batches: drawn the same way the frame before, and no movers.
   std::vector<RunInfo> runs;
   for (size_t i = 0; i < batches.size();) {
     if (!_still[i]) {

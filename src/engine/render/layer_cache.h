@@ -78,7 +78,7 @@ class LayerCache {
   /// How many copies are kept at most (each is a viewport of RGBA pixels).
   static constexpr int MAX_SLOTS = 3;
   /// A copy not shown for this many frames lets its pixels go; it is made again when a run
-  /// needs it (a match shows two copies: the third would hold 3.5 MiB for nothing).
+  /// needs it (a match shows one copy: each of the others would hold 3.5 MiB for nothing).
   static constexpr uint64_t IDLE_FRAMES = 180;
   /// A batch that changed counts as a mover for this many frames: one that changes every few
   /// frames (a cloud on whole pixels) keeps its place in the drawing order meanwhile.
