@@ -54,6 +54,24 @@ uint64_t LayerCache::mix(uint64_t h, uint64_t v) {
   return h ^ (h >> 31);
 }
 
+uint64_t LayerCache::state_of(const BatchInfo& b, const std::vector<ClipBox>& clips) {
+  uint64_t h = mix(mix(mix(mix(0x51ED2701u, b.texture), b.texture_serial), b.world ? 1u : 0u),
+                   static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b.shader)));
+  if (b.clip >= 0) {
+    const ClipBox& c = clips[b.clip];
+    h = mix(mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(c.x)) << 32) | static_cast<uint32_t>(c.y)),
+            (static_cast<uint64_t>(static_cast<uint32_t>(c.w)) << 32) | static_cast<uint32_t>(c.h));
+  }
+  return h;
+}
+
+std::vector<uint64_t> LayerCache::identities(const std::vector<uint64_t>& states) {
+  std::unordered_map<uint64_t, uint32_t> before;
+  std::vector<uint64_t> ids(states.size());
+  for (size_t i = 0; i < states.size(); ++i) ids[i] = mix(states[i], before[states[i]]++);
+  return ids;
+}
+
 LayerCache::~LayerCache() { clear(); }
 
 void LayerCache::set_enabled(bool on) {
@@ -153,13 +171,10 @@ void LayerCache::_fingerprint(const std::vector<BatchInfo>& batches, const std::
   _quads.boxes.assign(quads, Box{});
   for (size_t i = 0; i < batches.size(); ++i) {
     const BatchInfo& b = batches[i];
-    uint64_t h = mix(mix(mix(mix(0x51ED2701u, b.texture), b.texture_serial), b.world ? 1u : 0u),
-                     static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b.shader)));
+    uint64_t h = state_of(b, clips);
     double cx0 = 0, cy0 = 0, cx1 = vw, cy1 = vh;
     if (b.clip >= 0) {
       const ClipBox& c = clips[b.clip];
-      h = mix(mix(h, (static_cast<uint64_t>(static_cast<uint32_t>(c.x)) << 32) | static_cast<uint32_t>(c.y)),
-              (static_cast<uint64_t>(static_cast<uint32_t>(c.w)) << 32) | static_cast<uint32_t>(c.h));
       cx0 = std::max(cx0, static_cast<double>(c.x));
       cy0 = std::max(cy0, static_cast<double>(c.y));
       cx1 = std::min(cx1, static_cast<double>(c.x + c.w));
@@ -231,10 +246,9 @@ void LayerCache::_reorder(std::vector<BatchInfo>& batches) {
   // first frame keeps its order).
   std::vector<char> mover(n, 0);
   _still.assign(n, 0);
-  std::unordered_map<uint64_t, uint32_t> occurrences;
+  const std::vector<uint64_t> ids = identities(_quads.states);
   for (size_t i = 0; i < n; ++i) {
-    const uint64_t key = mix(_quads.states[i], occurrences[_quads.states[i]]++);
-    auto [it, fresh] = _seen.try_emplace(key, Seen{_hashes[i], 0, _frame});
+    auto [it, fresh] = _seen.try_emplace(ids[i], Seen{_hashes[i], 0, _frame});
     Seen& seen = it->second;
     if (!fresh && seen.hash != _hashes[i]) seen.changed = _frame;
     seen.hash = _hashes[i];

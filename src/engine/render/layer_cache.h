@@ -74,6 +74,12 @@ class LayerCache {
 
   /// Folds `v` into the fingerprint `h` (also for other keys of what a frame shows).
   static uint64_t mix(uint64_t h, uint64_t v);
+  /// A batch's fingerprint of its state alone: texture, shader, clip box, world or screen.
+  static uint64_t state_of(const BatchInfo& batch, const std::vector<ClipBox>& clips);
+  /// What tells batches apart from one frame to the next: each one's state with the number of
+  /// batches of that state before it (the third batch of a texture is the third the frame
+  /// before too).
+  static std::vector<uint64_t> identities(const std::vector<uint64_t>& states);
 
   /// How many copies are kept at most (each is a viewport of RGBA pixels).
   static constexpr int MAX_SLOTS = 3;

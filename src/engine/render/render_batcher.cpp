@@ -127,24 +127,16 @@ void set_clear_color(Color c) {
 }  // namespace
 
 void RenderBatcher::_hold_small_moves() {
-  // The last frame's batches by state, counted in order (the third batch of a texture is
-  // matched with the third of the frame before).
-  auto key = [](const Batch& b, uint32_t nth) {
-    uint64_t h = LayerCache::mix(LayerCache::mix(b.texture, b.texture_serial),
-                                 static_cast<uint64_t>(reinterpret_cast<uintptr_t>(b.shader)));
-    h = LayerCache::mix(LayerCache::mix(h, static_cast<uint64_t>(static_cast<int64_t>(b.clip))), b.world ? 1u : 0u);
-    return LayerCache::mix(h, nth);
-  };
-  std::unordered_map<uint64_t, uint32_t> nth;
+  // Each batch is matched with the one of the last frame that has its identity.
+  std::vector<uint64_t> states(_batches.size());
+  for (size_t i = 0; i < _batches.size(); ++i) states[i] = LayerCache::state_of(_batches[i], _clips);
+  std::vector<uint64_t> ids = LayerCache::identities(states);
   std::unordered_map<uint64_t, size_t> before;
-  for (size_t j = 0; j < _drawn_batches.size(); ++j) {
-    const Batch& b = _drawn_batches[j];
-    before.emplace(key(b, nth[key(b, 0)]++), j);
-  }
-  nth.clear();
+  for (size_t j = 0; j < _drawn_ids.size(); ++j) before.emplace(_drawn_ids[j], j);
   std::vector<uint8_t> held(_vertices.size() / 4, 0);
-  for (const Batch& b : _batches) {
-    auto it = before.find(key(b, nth[key(b, 0)]++));
+  for (size_t i = 0; i < _batches.size(); ++i) {
+    const Batch& b = _batches[i];
+    auto it = before.find(ids[i]);
     if (it == before.end()) continue;
     const Batch& old = _drawn_batches[it->second];
     if (old.quad_count != b.quad_count) continue;
@@ -165,6 +157,7 @@ void RenderBatcher::_hold_small_moves() {
     }
   }
   _drawn_batches = _batches;
+  _drawn_ids = std::move(ids);
   _drawn_vertices = _vertices;
   _held_frames = std::move(held);
 }
@@ -191,6 +184,7 @@ void RenderBatcher::flush(Color clear) {
     _hold_small_moves();
   } else {
     _drawn_batches.clear();
+    _drawn_ids.clear();
     _drawn_vertices.clear();
   }
   std::vector<LayerCache::Step> steps = _layers.plan(_batches, _vertices, _clips, _viewport, clear_rgba, _shift, &_round_quads);

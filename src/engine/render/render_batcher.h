@@ -152,6 +152,7 @@ class RenderBatcher {
   // The last frame's batches and quads as drawn (before the shake), and how many frames in a row
   // each quad was held where it had been drawn.
   std::vector<Batch> _drawn_batches;
+  std::vector<uint64_t> _drawn_ids;  // their identities (LayerCache::identities)
   std::vector<Vertex> _drawn_vertices;
   std::vector<uint8_t> _held_frames;
 };
