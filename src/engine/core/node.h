@@ -15,7 +15,10 @@
 
 namespace engine {
 
+class DrawNode;
+class Node2D;
 class SceneTree;
+class ScreenLayer;
 class Tween;
 struct InputEvent;
 
@@ -74,6 +77,14 @@ class Node {
   }
   /// Whether `other` is this node or one of its ancestors.
   bool is_descendant_of(const Node* other) const;
+
+  /// This node as one of the kinds the renderer walks by (null when it is not one): a virtual
+  /// call where a dynamic_cast would compare type names, for every node of every frame.
+  virtual Node2D* as_node_2d() { return nullptr; }
+  virtual const Node2D* as_node_2d() const { return nullptr; }
+  virtual DrawNode* as_draw_node() { return nullptr; }
+  virtual ScreenLayer* as_screen_layer() { return nullptr; }
+  virtual const ScreenLayer* as_screen_layer() const { return nullptr; }
 
   /// Frees the node (and its subtree) at the end of the current frame.
   void queue_free();

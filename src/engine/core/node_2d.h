@@ -14,6 +14,9 @@ class Node2D : public Node {
  public:
   explicit Node2D(std::string name = "Node2D") : Node(std::move(name)) {}
 
+  Node2D* as_node_2d() override { return this; }
+  const Node2D* as_node_2d() const override { return this; }
+
   /// Position relative to the parent, in pixels.
   Vec2 position() const { return _position; }
   virtual void set_position(Vec2 p) { _position = p; }
@@ -81,7 +84,7 @@ class Node2D : public Node {
   Color global_modulate() const;
 
   /// The nearest Node2D parent, or null.
-  Node2D* parent_2d() const { return dynamic_cast<Node2D*>(parent()); }
+  Node2D* parent_2d() const { return parent() ? parent()->as_node_2d() : nullptr; }
 
  private:
   Vec2 _position;

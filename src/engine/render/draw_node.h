@@ -17,6 +17,8 @@ class DrawNode : public Node2D {
  public:
   explicit DrawNode(std::string name = "DrawNode") : Node2D(std::move(name)) {}
 
+  DrawNode* as_draw_node() override { return this; }
+
   /// Draws the node in its own space; called once per frame in draw order when visible.
   virtual void draw(Canvas& canvas) { (void)canvas; }
 

@@ -129,11 +129,11 @@ void Renderer::_walk_children(Node* node, const WalkState& state) {
 }
 
 void Renderer::_visit(Node* node, const WalkState& parent) {
-  if (auto* d = dynamic_cast<DrawNode*>(node)) return _visit_2d(d, d, parent);
-  if (auto* n2 = dynamic_cast<Node2D*>(node)) return _visit_2d(n2, nullptr, parent);
+  if (auto* d = node->as_draw_node()) return _visit_2d(d, d, parent);
+  if (auto* n2 = node->as_node_2d()) return _visit_2d(n2, nullptr, parent);
   // Any other node starts a new space, as Node2D's own transforms, tints and orders do.
   WalkState s = parent;
-  if (auto* layer = dynamic_cast<ScreenLayer*>(node)) {
+  if (auto* layer = node->as_screen_layer()) {
     if (!layer->visible()) return;
     s.list = _list_for(layer->layer());
     double k = ScreenLayer::content_scale(_viewport);

@@ -15,6 +15,9 @@ class ScreenLayer : public Node {
   explicit ScreenLayer(int layer = 1, std::string name = "ScreenLayer")
       : Node(std::move(name)), _layer(layer) {}
 
+  ScreenLayer* as_screen_layer() override { return this; }
+  const ScreenLayer* as_screen_layer() const override { return this; }
+
   /// The layer's level; higher levels draw above. The world lies below every layer.
   int layer() const { return _layer; }
   void set_layer(int layer) { _layer = layer; }

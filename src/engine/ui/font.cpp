@@ -135,17 +135,30 @@ void Font::draw(Canvas& canvas, const std::vector<PlacedGlyph>& glyphs, Vec2 ori
   const bool snap = xf.x.y == 0.0 && xf.y.x == 0.0;
   const Transform2D to_local = snap ? xf.affine_inverse() : Transform2D();
   GlyphAtlas& atlas = _face->atlas();
-  prepare(glyphs, raster, raster_outline);
+  // Every glyph is rasterised before the first is drawn (as prepare does), looked up once: a
+  // glyph stays where it is in the face's table while others are added.
+  static thread_local std::vector<const Glyph*> found;
+  found.clear();
   for (const PlacedGlyph& pg : glyphs) {
-    const Glyph& g = _face->glyph(pg.cp, raster, raster_outline);
+    if (raster_outline > 0) _face->glyph(pg.cp, raster);
+    found.push_back(&_face->glyph(pg.cp, raster, raster_outline));
+  }
+  int page = -1;
+  Texture* tex = nullptr;
+  Vec2 ts;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const Glyph& g = *found[i];
     if (g.page < 0) continue;
-    Vec2 p = origin + Vec2(pg.x, 0.0) + g.offset * k;
+    Vec2 p = origin + Vec2(glyphs[i].x, 0.0) + g.offset * k;
     if (snap) {
       Vec2 screen = xf.xform(p);
       p = to_local.xform(Vec2(std::round(screen.x), std::round(screen.y)));
     }
-    std::shared_ptr<Texture> tex = atlas.texture(g.page);
-    Vec2 ts = tex->size();
+    if (g.page != page) {
+      page = g.page;
+      tex = atlas.texture(page).get();
+      ts = tex->size();
+    }
     Rect2 uv(g.rect.position.x / ts.x, g.rect.position.y / ts.y, g.rect.size.x / ts.x,
              g.rect.size.y / ts.y);
     canvas.draw_texture_rect(*tex, Rect2(p, g.rect.size * k), uv, color);

@@ -30,12 +30,12 @@ struct Hit {
 
 // Gathers the controls of the visible screen layers in drawing order.
 void collect(Node* node, int level, bool in_layer, int z, int& order, std::vector<Hit>& out) {
-  if (auto* layer = dynamic_cast<ScreenLayer*>(node)) {
+  if (auto* layer = node->as_screen_layer()) {
     if (!layer->visible()) return;
     level = layer->layer();
     in_layer = true;
     z = 0;
-  } else if (auto* n2 = dynamic_cast<Node2D*>(node)) {
+  } else if (auto* n2 = node->as_node_2d()) {
     if (!n2->visible()) return;
     z = n2->z_as_relative() ? z + n2->z_index() : n2->z_index();
     if (auto* c = dynamic_cast<Control*>(node); c && in_layer) out.push_back({level, z, order++, c});
@@ -49,7 +49,7 @@ void collect(Node* node, int level, bool in_layer, int z, int& order, std::vecto
 bool shown(const Control* c) {
   if (!c->is_inside_tree() || !c->is_visible_in_tree()) return false;
   for (const Node* n = c->parent(); n; n = n->parent())
-    if (auto* layer = dynamic_cast<const ScreenLayer*>(n); layer && !layer->visible()) return false;
+    if (auto* layer = n->as_screen_layer(); layer && !layer->visible()) return false;
   return true;
 }
 }  // namespace
