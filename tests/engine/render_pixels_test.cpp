@@ -692,10 +692,20 @@ TEST_F(RenderPixels, ParticlesWithoutTextureAreColouredSquares) {
   ParticleEmitter* emitter = tree.root()->add(std::move(e));
   EXPECT_EQ(hex(draw().pixel_rgba8(32, 32)), hex(BLACK)) << "nothing before the batch";
   emitter->emit();
-  Image img = draw();
-  EXPECT_EQ(hex(img.pixel_rgba8(28, 28)), hex(BLUE));
-  EXPECT_EQ(hex(img.pixel_rgba8(36, 36)), hex(BLUE));
-  EXPECT_EQ(hex(img.pixel_rgba8(38, 32)), hex(BLACK));
+  // Exactly the square's pixels, at a whole pixel and between two: nothing of what it is drawn
+  // with shows around it.
+  for (Vec2 at : {Vec2(32, 32), Vec2(32.3, 31.6)}) {
+    emitter->set_position(at);
+    emitter->emit();
+    Image img = draw();
+    int wrong = 0;
+    for (int y = 16; y < 56; ++y)
+      for (int x = 16; x < 56; ++x) {
+        const bool inside = x + 0.5 >= at.x - 5 && x + 0.5 < at.x + 5 && y + 0.5 >= at.y - 5 && y + 0.5 < at.y + 5;
+        if (hex(img.pixel_rgba8(x, y)) != hex(inside ? BLUE : BLACK)) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "at " << at.x << ", " << at.y;
+  }
 }
 
 TEST_F(RenderPixels, ClippingKeepsChildrenInsideTheRectangle) {

@@ -6,8 +6,30 @@
 
 #include "engine/core/random.h"
 #include "engine/render/canvas.h"
+#include "engine/render/image.h"
+#include "engine/render/texture.h"
 
 namespace engine {
+
+namespace {
+// An untextured particle is a square drawn as one right triangle with legs twice its side: the
+// texel at the triangle's corner is opaque white and the other three are clear, so that nearest
+// sampling shows the square alone, with the edges the square's own quad would have. A software
+// driver sets up and bins every triangle on the drawing thread, and a volley of fireworks draws
+// hundreds of squares a frame.
+Texture* square_corner() {
+  static const std::shared_ptr<Texture> texture = [] {
+    Image corner(2, 2);
+    corner.set_pixel(0, 0, Color(1, 1, 1, 1));
+    TextureOptions options;
+    options.mipmaps = false;
+    options.filter = false;
+    options.premultiplied = true;
+    return Texture::create(std::move(corner), options);
+  }();
+  return texture.get();
+}
+}  // namespace
 
 double ParticleEmitter::sample_curve(const std::vector<CurvePoint>& curve, double x) {
   if (curve.empty()) return 1.0;
@@ -107,9 +129,18 @@ void ParticleEmitter::draw(Canvas& canvas) {
     if (k == 0.0) continue;
     Vec2 ax = Vec2(std::cos(p.angle), std::sin(p.angle)) * (half.x * k);
     Vec2 ay = Vec2(-std::sin(p.angle), std::cos(p.angle)) * (half.y * k);
+    const Color color = sample_ramp(_settings.color_ramp, f);
+    if (!tex) {
+      // The triangle's second half of the quad has no area: the driver drops it at once.
+      static const Vec2 CORNER_UVS[4] = {{0, 0}, {1, 0}, {0, 1}, {0, 1}};
+      const Vec2 o = p.position - ax - ay;
+      const Vec2 triangle[4] = {o, o + ax * 4.0, o + ay * 4.0, o + ay * 4.0};
+      canvas.draw_quad(square_corner(), triangle, CORNER_UVS, color);
+      continue;
+    }
     const Vec2 corners[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
                              p.position - ax + ay};
-    canvas.draw_quad(tex, corners, UVS, sample_ramp(_settings.color_ramp, f));
+    canvas.draw_quad(tex, corners, UVS, color);
   }
 }
 
