@@ -101,7 +101,7 @@ void MatchDisplay::_build_hud() {
     if (GameController* g = game.get()) g->controls()->fire_end();
   });
 
-  auto pause = UI::icon_button("menu", "Pause", "", 110);  // a round icon
+  auto pause = UI::icon_button("menu", "Pause", "", PAUSE_ICON_SIZE);  // a round icon
   pause->set_name("PauseButton");
   pause->set_focus_mode(engine::FocusMode::NONE);
   _pause = root->add(std::move(pause));
@@ -171,6 +171,11 @@ engine::Control* MatchDisplay::_readout(engine::Control* root, const std::string
   return root->add(std::move(box));
 }
 
+std::vector<UI::IconSize> MatchDisplay::icons() {
+  const int h = UI::menu_icon_height(MENU_FONT_SIZE);
+  return {{"Pause", PAUSE_ICON_SIZE}, {"Play", h}, {"Restart", h}, {"Back", h}};
+}
+
 engine::Control* MatchDisplay::_menu(engine::Control* root, const char* name, double top,
                                      std::initializer_list<const char*> buttons) {
   auto area = plain(name);
@@ -185,7 +190,7 @@ engine::Control* MatchDisplay::_menu(engine::Control* root, const char* name, do
   for (const char* key : buttons) {
     std::string k = key;
     const char* icon = k == "Menu_Resume" ? "Play" : k == "Menu_Restart" ? "Restart" : "Back";
-    engine::Button* b = column->add(UI::menu_button(icon, k, 110));
+    engine::Button* b = column->add(UI::menu_button(icon, k, MENU_FONT_SIZE));
     b->pressed.connect(b, [game, k] {
       GameController* g = game.get();
       if (!g) return;

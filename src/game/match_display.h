@@ -4,9 +4,11 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/lifetime.h"
 #include "engine/core/node.h"
+#include "game/ui.h"
 
 namespace engine {
 class Button;
@@ -32,6 +34,14 @@ class MatchDisplay : public engine::Node {
 
   /// Builds both layers for a match.
   explicit MatchDisplay(GameController* game);
+
+  /// The font size of the pause and end menus' buttons.
+  static constexpr int MENU_FONT_SIZE = 110;
+  /// The side of the pause button's round icon.
+  static constexpr int PAUSE_ICON_SIZE = 110;
+  /// The icons the pause button and the pause and end menus make (for resizing them ahead where
+  /// a match is started).
+  static std::vector<UI::IconSize> icons();
 
   /// Shows the controls' angle and power.
   void set_values(double angle, double power);

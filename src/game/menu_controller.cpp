@@ -28,6 +28,7 @@
 #include "game/level_selection.h"
 #include "game/license_view.h"
 #include "game/localization.h"
+#include "game/match_display.h"
 #include "game/player_selection.h"
 #include "game/scene_loader.h"
 #include "game/skybox.h"
@@ -136,6 +137,9 @@ void MenuController::_ready() {
   _build_skies_in_advance();
   _build_pages();
   _show(settings->menu_state);
+  // The match's pause button and menus are built with the match, at once, from images fresh
+  // from their files only now: those are resized while the menu is shown.
+  UI::resize_ahead(MatchDisplay::icons());
 }
 
 std::vector<UI::IconSize> MenuController::icons() {

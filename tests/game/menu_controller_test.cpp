@@ -12,7 +12,9 @@
 #include "engine/ui/rich_text_label.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/texture_rect.h"
+#include "game/game_controller.h"
 #include "game/level_selection.h"
+#include "game/match_display.h"
 #include "game/license_view.h"
 #include "game/player_selection.h"
 #include "game/skybox.h"
@@ -321,6 +323,21 @@ TEST_F(MenuScene, EveryIconThePagesMakeWasResizedAheadAndEveryOneAheadIsTaken) {
     frames(2);
   }
   EXPECT_EQ(UI::icon_resize_count(), inline_before) << "an icon the menu makes is missing from MenuController::icons()";
-  EXPECT_EQ(UI::icon_resizes_untaken(), 0u) << "MenuController::icons() names an icon the menu does not make";
+  // What is left waits for a match's menus: a plate and a symbol for each of their icons.
+  EXPECT_LE(UI::icon_resizes_untaken(), 2 * MatchDisplay::icons().size())
+      << "MenuController::icons() names an icon the menu does not make";
   EXPECT_GE(UI::icon_resizes_ahead(), ahead_before);
+}
+
+TEST_F(MenuScene, AMatchStartedFromTheMenuFindsTheIconsOfItsMenusResized) {
+  SceneLoader::register_controller("GameController", [] { return std::make_unique<GameController>(); });
+  start({"--players=Cat,Dog", "--menu-state=2"});
+  frames(2);
+  const size_t inline_before = UI::icon_resize_count();
+  menu->play_game();
+  for (int i = 0; i < 600 && loader->busy(); ++i) frames(1);
+  ASSERT_FALSE(loader->busy());
+  ASSERT_EQ(settings->game_scene, GameScene::GAME);
+  EXPECT_EQ(UI::icon_resize_count(), inline_before) << "an icon of the match's menus is missing from MatchDisplay::icons()";
+  EXPECT_EQ(UI::icon_resizes_untaken(), 0u) << "MatchDisplay::icons() names an icon the match's menus do not make";
 }
