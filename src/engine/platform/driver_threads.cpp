@@ -16,7 +16,6 @@
 #include <sched.h>
 
 #include <fstream>
-#include <string>
 #endif
 
 namespace engine {

@@ -96,11 +96,18 @@ double Font::layout(std::u32string_view line, int size, double x, std::vector<Pl
   return x;
 }
 
-void Font::prepare(const std::vector<PlacedGlyph>& glyphs, int size, int outline) const {
+void Font::_rasterise(const std::vector<PlacedGlyph>& glyphs, int size, int outline,
+                      std::vector<const Glyph*>* found) const {
+  if (found) found->clear();
   for (const PlacedGlyph& pg : glyphs) {
-    _face->glyph(pg.cp, size);
-    if (outline > 0) _face->glyph(pg.cp, size, outline);
+    const Glyph* g = &_face->glyph(pg.cp, size);
+    if (outline > 0) g = &_face->glyph(pg.cp, size, outline);
+    if (found) found->push_back(g);
   }
+}
+
+void Font::prepare(const std::vector<PlacedGlyph>& glyphs, int size, int outline) const {
+  _rasterise(glyphs, size, outline, nullptr);
 }
 
 namespace {
@@ -135,14 +142,9 @@ void Font::draw(Canvas& canvas, const std::vector<PlacedGlyph>& glyphs, Vec2 ori
   const bool snap = xf.x.y == 0.0 && xf.y.x == 0.0;
   const Transform2D to_local = snap ? xf.affine_inverse() : Transform2D();
   GlyphAtlas& atlas = _face->atlas();
-  // Every glyph is rasterised before the first is drawn (as prepare does), looked up once: a
-  // glyph stays where it is in the face's table while others are added.
+  // Every glyph is rasterised before the first is drawn, and looked up once.
   static thread_local std::vector<const Glyph*> found;
-  found.clear();
-  for (const PlacedGlyph& pg : glyphs) {
-    if (raster_outline > 0) _face->glyph(pg.cp, raster);
-    found.push_back(&_face->glyph(pg.cp, raster, raster_outline));
-  }
+  _rasterise(glyphs, raster, raster_outline, &found);
   int page = -1;
   Texture* tex = nullptr;
   Vec2 ts;

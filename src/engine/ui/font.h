@@ -13,6 +13,7 @@ namespace engine {
 
 class Canvas;
 class FontFace;
+struct Glyph;
 
 /// A glyph of a laid-out line: its code point and its pen position (x on the baseline).
 struct PlacedGlyph {
@@ -74,6 +75,11 @@ class Font {
 
  private:
   Font(std::shared_ptr<FontFace> face, int spacing) : _face(std::move(face)), _spacing(spacing) {}
+  // Rasterises the glyphs (and their outlines, when `outline` > 0); with `found`, it holds what
+  // is drawn for each: the outline, or the glyph without one. A glyph stays where it is in the
+  // face's table while others are added.
+  void _rasterise(const std::vector<PlacedGlyph>& glyphs, int size, int outline,
+                  std::vector<const Glyph*>* found) const;
 
   std::shared_ptr<FontFace> _face;
   int _spacing = 0;
