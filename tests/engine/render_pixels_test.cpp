@@ -515,6 +515,43 @@ TEST_F(RenderPixels, ASnappingNodeThatTurnsIsDrawnAtAnglesThatMoveItsCornersByWh
   }
 }
 
+TEST_F(RenderPixels, ASnappingNodeMirroredOrOnItsSideStaysSquareToThePixels) {
+  // A mirrored basis points half a turn away: counted from an upright basis, that angle lies
+  // between two steps and the picture would be drawn a little askew.
+  Image ramp(4, 4, Color(1, 1, 1, 1));
+  for (int i = 0; i < 4; ++i)
+    for (int j = 0; j < 4; ++j) ramp.set_pixel(i, j, Color(i / 3.0, 1.0 - j / 3.0, 0.5, 1));
+  std::shared_ptr<Texture> texture = Texture::create(std::move(ramp));
+  struct Case {
+    const char* what;
+    Vec2 scale;
+    double rotation;
+  };
+  const Case cases[] = {{"mirrored", {-3, 3}, 0.0},
+                        {"upside down", {3, 3}, TAU / 2.0},
+                        {"on its side", {3, 3}, TAU / 4.0},
+                        {"mirrored on its side", {-3, 3}, -TAU / 4.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto drawn = [&](bool snaps) {
+      SceneTree t;
+      t.root()->add(rect(Color(0.2, 0.3, 0.4), {0, 0, SIZE, SIZE}, 0));
+      auto s = std::make_unique<Sprite>();
+      s->set_texture(texture);
+      s->set_position({32, 32});
+      s->set_scale(c.scale);
+      s->set_rotation(c.rotation);
+      s->set_snaps_to_pixels(snaps);
+      t.root()->add(std::move(s));
+      Renderer r;
+      r.set_layer_cache(false);
+      r.render_to(t.root(), *target);
+      return target->read();
+    };
+    EXPECT_EQ(worst_difference(drawn(true), drawn(false)), 0);
+  }
+}
+
 TEST_F(RenderPixels, ARoundPictureThatTurnsIsDrawnAgainOnlyWithinItsCircle) {
   // A disc on a clear square, 32 pixels across on screen, turning about its middle.
   Image disc(16, 16, Color(0, 0, 0, 0));

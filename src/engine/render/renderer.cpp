@@ -149,12 +149,17 @@ void Renderer::_visit(Node* node, const WalkState& parent) {
 
 void Renderer::_snap_turn(Transform2D& xf, double reach) {
   // The angle on screen, rounded to the step at which the farthest point moves one pixel; the
-  // basis turns about the origin by the difference, keeping its scale.
+  // basis turns about the origin by the difference, keeping its scale. The steps count from the
+  // nearest quarter turn, so a node upright, on its side or mirrored (whose basis points the
+  // other way: half a turn) stays square to the pixels.
   const double r = reach * std::sqrt(std::max(xf.x.length_squared(), xf.y.length_squared()));
   if (r < 1.0) return;
   const double step = 1.0 / r;
+  constexpr double QUARTER = TAU / 4.0;
   const double angle = std::atan2(xf.x.y, xf.x.x);
-  const double d = std::round(angle / step) * step - angle;
+  const double off = angle - std::round(angle / QUARTER) * QUARTER;
+  const double d = std::round(off / step) * step - off;
+  if (d == 0.0) return;
   const double c = std::cos(d), sn = std::sin(d);
   auto turn = [c, sn](Vec2 v) { return Vec2{c * v.x - sn * v.y, sn * v.x + c * v.y}; };
   xf.x = turn(xf.x);
