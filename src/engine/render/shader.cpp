@@ -25,7 +25,8 @@ void main() {
 )";
 
 const char* const Shader::STANDARD_FRAGMENT_SOURCE = R"(#version 300 es
-precision mediump float;
+precision highp float;
+precision highp sampler2D;
 uniform sampler2D u_texture;
 in vec2 v_uv;
 in vec4 v_color;
