@@ -65,10 +65,14 @@ constexpr const char* CARD_FRAME_FOLDER = "menu";
 constexpr const char* CARD_FRAME = "PlayerFrame";
 // The sky's atlas: its sun or moon, then its clouds, are drawn one after the other, six to nine
 // textures that each cost a draw call in every damaged rectangle they reach into. The moon's
-// glow is left out: it alone is larger than the rest together.
+// glow is left out: it alone is larger than the rest together. The atlas has no mip levels: at
+// 1280 x 720 the clouds are drawn at a little over half their pixels' size and the sun at three
+// quarters, where linear filtering still reads every texel and looks as smooth, and each pixel
+// of the sun and the clouds (drawn again whenever they move) is one texture read, not two.
 constexpr const char* SKY_FOLDER = "skybox";
 constexpr std::array<const char*, 2> SKY_PART_FOLDERS = {"skybox/sun", "skybox/moon"};
 constexpr std::array<const char*, 3> SKY_IMAGES = {"Cloud1", "Cloud2", "Star"};
+constexpr engine::TextureOptions SKY_ATLAS{.mipmaps = false};
 }  // namespace
 
 std::vector<std::string> Assets::animal_choice(std::vector<std::string> animals) {
@@ -196,7 +200,7 @@ ImageRef Assets::image(const std::string& folder, const std::string& name) const
   // draw order then draw in one call (the parts of one figure lie in several draw orders).
   if (!engine::TextureCache::contains(path)) {
     if (is_packed(folder, name) && _packs(_packed_animals, folder)) engine::TextureCache::pack(packed_files());
-    else if (is_sky_packed(folder, name)) engine::TextureCache::pack(_sky_files());
+    else if (is_sky_packed(folder, name)) engine::TextureCache::pack(_sky_files(), SKY_ATLAS);
   }
   ref.texture = engine::TextureCache::get(path);
   if (!ref.texture) return {};

@@ -389,6 +389,22 @@ TEST_F(TextureOnGl, PackedFilesDrawAndMeasureAsTheirOwnTexturesWould) {
   EXPECT_TRUE(atlas.expired()) << "the atlas goes with the last of its files";
 }
 
+TEST_F(TextureOnGl, PackedFilesAreSampledAsTheCallerAsks) {
+  TextureCache::trim();
+  const std::string green = (dir / "Green.png").string(), missing = (dir / "Missing.png").string();
+  ASSERT_TRUE(Image(20, 10, Color(0, 1, 0, 1)).save_png(green));
+  const TextureOptions flat{.mipmaps = false};
+  ASSERT_EQ(TextureCache::pack({png, green}, flat), 2u);
+  ASSERT_NE(TextureCache::get(png)->atlas(), nullptr);
+  EXPECT_FALSE(TextureCache::get(png)->atlas()->options().mipmaps);
+  TextureCache::trim();
+  ASSERT_EQ(TextureCache::pack({png, missing}, flat), 0u) << "one file: a texture of its own";
+  EXPECT_FALSE(TextureCache::get(png)->options().mipmaps);
+  TextureCache::trim();
+  ASSERT_EQ(TextureCache::pack({png, green}), 2u);
+  EXPECT_TRUE(TextureCache::get(png)->atlas()->options().mipmaps) << "mip levels unless asked";
+}
+
 TEST(ImageHalved, EachPixelIsItsBlocksMeanWeightedByAlpha) {
   struct Case {
     const char* what;

@@ -56,7 +56,7 @@ AtlasLayout AtlasLayout::of(const std::vector<std::pair<int, int>>& sizes) {
   return layout;
 }
 
-std::vector<std::shared_ptr<Texture>> pack_into_atlas(const std::vector<TextureData>& files) {
+std::vector<std::shared_ptr<Texture>> pack_into_atlas(const std::vector<TextureData>& files, TextureOptions options) {
   std::vector<std::pair<int, int>> sizes;
   for (const TextureData& f : files) sizes.emplace_back(f.pixels.width(), f.pixels.height());
   AtlasLayout layout = AtlasLayout::of(sizes);
@@ -82,7 +82,7 @@ std::vector<std::shared_ptr<Texture>> pack_into_atlas(const std::vector<TextureD
     }
     return again;
   };
-  auto atlas = Texture::create(std::move(pixels), TextureOptions{}, std::move(remake));
+  auto atlas = Texture::create(std::move(pixels), options, std::move(remake));
   std::vector<std::shared_ptr<Texture>> out;
   for (size_t i = 0; i < files.size(); ++i)
     out.push_back(Texture::region(atlas, layout.at[i].first, layout.at[i].second, files[i]));

@@ -31,7 +31,8 @@ struct AtlasLayout {
 
 /// Packs decoded files into one atlas texture and returns each file's texture, a rectangle of it,
 /// in the order given (the atlas makes its pixels again from the files when it needs them).
-/// Returns nothing when they do not fit.
-std::vector<std::shared_ptr<Texture>> pack_into_atlas(const std::vector<TextureData>& files);
+/// Returns nothing when they do not fit. The atlas is sampled as `options` say.
+std::vector<std::shared_ptr<Texture>> pack_into_atlas(const std::vector<TextureData>& files,
+                                                      TextureOptions options = {});
 
 }  // namespace engine

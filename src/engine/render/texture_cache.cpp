@@ -192,7 +192,7 @@ void TextureCache::drop(const std::vector<std::string>& paths) {
 
 bool TextureCache::contains(const std::string& path) { return cache().table.count(key_of(path)) != 0; }
 
-size_t TextureCache::pack(const std::vector<std::string>& paths) {
+size_t TextureCache::pack(const std::vector<std::string>& paths, TextureOptions options) {
   Cache& c = cache();
   prefetch(paths);  // decoded side by side where there are threads
   std::vector<std::string> keys;
@@ -205,9 +205,10 @@ size_t TextureCache::pack(const std::vector<std::string>& paths) {
     keys.push_back(std::move(key));
     files.push_back(std::move(data));
   }
-  std::vector<std::shared_ptr<Texture>> packed = files.size() >= 2 ? pack_into_atlas(files) : decltype(packed){};
+  std::vector<std::shared_ptr<Texture>> packed =
+      files.size() >= 2 ? pack_into_atlas(files, options) : decltype(packed){};
   if (packed.empty()) {
-    for (size_t i = 0; i < files.size(); ++i) c.table.emplace(keys[i], Texture::create(std::move(files[i])));
+    for (size_t i = 0; i < files.size(); ++i) c.table.emplace(keys[i], Texture::create(std::move(files[i]), options));
     return 0;
   }
   for (size_t i = 0; i < keys.size(); ++i) c.table.emplace(keys[i], std::move(packed[i]));

@@ -33,8 +33,9 @@ class TextureCache {
   /// after another draw in one call (a figure's parts): `get` hands out each file's texture as a
   /// rectangle of it. Files loaded already are left out, and so are those that cannot be read
   /// (their `get` says why). Returns how many files went into the atlas (none when fewer than two
-  /// could: those are loaded as textures of their own).
-  static size_t pack(const std::vector<std::string>& paths);
+  /// could: those are loaded as textures of their own). The atlas, or those textures, are
+  /// sampled as `options` say.
+  static size_t pack(const std::vector<std::string>& paths, TextureOptions options = {});
 
   /// Files in these folders (and below) load without mip levels from now on: they are never
   /// drawn much below their size (backdrops that fill the view), and the levels would hold a
