@@ -552,6 +552,47 @@ TEST_F(RenderPixels, ASnappingNodeMirroredOrOnItsSideStaysSquareToThePixels) {
   }
 }
 
+TEST_F(RenderPixels, APictureWithClearMarginsIsFilledAndDamagedOnlyAsFarAsItsTexelsReach) {
+  // A 4 x 4 picture in the middle of 16 x 16 clear texels, drawn at twice its size and moved by
+  // a pixel. Without mip levels its quad keeps to the visible texels and one more on each side;
+  // the frames are those of the whole quad (drawn with mip levels, which keeps it whole).
+  Image picture(16, 16, Color(0, 0, 0, 0));
+  for (int y = 6; y < 10; ++y)
+    for (int x = 6; x < 10; ++x) picture.set_pixel(x, y, Color(x / 9.0, y / 9.0, 0.5, x == 6 ? 0.5 : 1.0));
+  struct Run {
+    Image first, moved;
+    double redrawn = 0;
+  };
+  auto run = [&](TextureOptions options) {
+    SceneTree t;
+    t.root()->add(rect(Color(0.2, 0.3, 0.4), {0, 0, SIZE, SIZE}, 0));
+    auto s = std::make_unique<Sprite>();
+    s->set_texture(Texture::create(picture, options));
+    s->set_position({30, 30});
+    s->set_scale({2, 2});
+    Sprite* sprite = t.root()->add(std::move(s));
+    Renderer r;
+    r.set_screen_kept(true);
+    Run out;
+    r.render_to(t.root(), *target);
+    out.first = target->read();
+    sprite->set_position({31, 30});
+    r.render_to(t.root(), *target);
+    out.moved = target->read();
+    EXPECT_TRUE(r.drew_by_damage());
+    out.redrawn = r.redrawn_pixels();
+    return out;
+  };
+  const Run whole = run({});
+  const Run trimmed = run({.mipmaps = false});
+  EXPECT_LE(worst_difference(trimmed.first, whole.first), 1);
+  EXPECT_LE(worst_difference(trimmed.moved, whole.moved), 1);
+  EXPECT_GT(whole.redrawn, 32 * 32) << whole.redrawn;
+  // Six texels are twelve pixels, the move one more, and the damage a pixel all round.
+  EXPECT_LE(trimmed.redrawn, 15 * 14) << trimmed.redrawn;
+  EXPECT_GT(trimmed.redrawn, 0);
+}
+
 TEST_F(RenderPixels, ARoundPictureThatTurnsIsDrawnAgainOnlyWithinItsCircle) {
   // A disc on a clear square, 32 pixels across on screen, turning about its middle.
   Image disc(16, 16, Color(0, 0, 0, 0));

@@ -32,7 +32,7 @@ class Sprite : public DrawNode {
   bool round() const { return _round; }
   void set_round(bool round) { _round = round; }
 
-  /// Draws the texture over `rect()`.
+  /// Draws the texture over `rect()` (without the clear margins of one that has no mip levels).
   void draw(Canvas& canvas) override;
   /// True when the texture is opaque, its material (if any) keeps opacity, and its rectangle
   /// placed by `xf` holds the whole area.
