@@ -68,7 +68,8 @@ constexpr const char* CARD_FRAME = "PlayerFrame";
 // glow is left out: it alone is larger than the rest together. The atlas has no mip levels: at
 // 1280 x 720 the clouds are drawn at a little over half their pixels' size and the sun at three
 // quarters, where linear filtering still reads every texel and looks as smooth, and each pixel
-// of the sun and the clouds (drawn again whenever they move) is one texture read, not two.
+// of the sun and the clouds (drawn again whenever they move) is one texture read, not two. The
+// stars are drawn smaller, a third, but they are plain shapes that twinkle.
 constexpr const char* SKY_FOLDER = "skybox";
 constexpr std::array<const char*, 2> SKY_PART_FOLDERS = {"skybox/sun", "skybox/moon"};
 constexpr std::array<const char*, 3> SKY_IMAGES = {"Cloud1", "Cloud2", "Star"};
