@@ -224,7 +224,15 @@ void Renderer::_draw_list(CanvasList& list) {
     // Items come in draw order, not in the order they lie in: ask for the ones a few steps on
     // (a frame of thousands of sprites in many draw orders waits on memory otherwise).
     if (k + 2 * PREFETCH_AHEAD < n) __builtin_prefetch(&list.items[list.order[k + 2 * PREFETCH_AHEAD]]);
-    if (k + PREFETCH_AHEAD < n) __builtin_prefetch(list.items[list.order[k + PREFETCH_AHEAD]].node);
+    if (k + PREFETCH_AHEAD < n) {
+      // A node's class pointer lies at its start, its material and a subclass's own fields (a
+      // sprite's texture) hundreds of bytes further: ask for both.
+      const DrawNode* ahead = list.items[list.order[k + PREFETCH_AHEAD]].node;
+      const char* own = reinterpret_cast<const char*>(&ahead->material());
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(own);
+      __builtin_prefetch(own + 64);
+    }
     Item& it = list.items[list.order[k]];
     const auto& mat = it.node->material();
     _canvas._begin_item(it.xf, it.tint, mat ? mat->shader().get() : standard, it.clip, it.world);
