@@ -1025,6 +1025,32 @@ TEST_F(RenderPixels, TheDitherMaterialBreaksAFlatColourIntoTwoNeighbouringLevels
   EXPECT_NEAR(sum / 256, 128, 1.5) << "the pattern keeps the colour on average";
 }
 
+// An ordered pattern holds each of its 64 thresholds once in every 8 x 8 block of the screen: a
+// flat grey then lifts exactly as many pixels of each block to the upper level as thresholds lie
+// past its fraction between the two levels.
+TEST_F(RenderPixels, EveryBlockOfTheDitherHoldsEachThresholdOnce) {
+  for (int grey : {128, 100, 77, 200, 9}) {
+    SCOPED_TRACE(grey);
+    SceneTree t;
+    auto flat = rect(Color(grey / 255.0, grey / 255.0, grey / 255.0));
+    flat->set_material(Material::load("shaders/dither"));
+    t.root()->add(std::move(flat));
+    Image img = draw(t);
+    const double x = grey * 15.0 / 255.0;  // the grey in levels
+    int expected = 0;
+    for (int v = 0; v < 64; ++v)
+      if (std::floor(x + (v + 0.5) / 64.0) > std::floor(x)) ++expected;
+    for (int by = 0; by < 32; by += 8)
+      for (int bx = 0; bx < 32; bx += 8) {
+        int upper = 0;
+        for (int y = by; y < by + 8; ++y)
+          for (int px = bx; px < bx + 8; ++px)
+            if (img.pixel_rgba8(px, y) >> 24 > static_cast<uint32_t>(grey)) ++upper;
+        EXPECT_EQ(upper, expected) << "block at " << bx << ", " << by;
+      }
+  }
+}
+
 TEST_F(RenderPixels, ScreenshotsAreTakenAtTheirGameTimes) {
   std::string early = testing::TempDir() + "render_shot_early.png";
   std::string late = testing::TempDir() + "render_shot_late.png";
