@@ -301,18 +301,22 @@ TEST_F(RenderPixels, CopiesNotShownForAWhileLetTheirPixelsGoAndComeBackWhenNeede
   ColorRect* veil = tree.root()->add(std::move(dithered));
   ColorRect* mover = tree.root()->add(rect(Color(0, 1, 0), {0, 8, 8, 8}, 2));
   int frame = 0;
-  auto frames = [&](uint64_t n) {
+  auto frames = [&](uint64_t n, bool shown = true) {
     Image last;
     for (uint64_t i = 0; i < n; ++i, ++frame) {
       mover->set_position({static_cast<double>(frame % 40), 8});
       last = draw();
+      if (shown) renderer->after_frame();  // as the installed renderer does once it is shown
     }
     return last;
   };
   frames(3);
   EXPECT_EQ(renderer->layer_copies_held(), LayerCache::MAX_SLOTS);  // all made with the first frame
   ASSERT_EQ(renderer->layer_copies_shown(), 1);
-  frames(LayerCache::IDLE_FRAMES + 2);
+  // Not inside a frame: the driver gives their memory back then, a millisecond or two of work.
+  frames(LayerCache::IDLE_FRAMES + 2, false);
+  EXPECT_EQ(renderer->layer_copies_held(), LayerCache::MAX_SLOTS) << "let go between frames only";
+  renderer->after_frame();
   EXPECT_EQ(renderer->layer_copies_shown(), 1);
   EXPECT_EQ(renderer->layer_copies_held(), 1);  // the ones never shown went
   ground->set_visible(false);

@@ -118,6 +118,11 @@ void LayerCache::_release(Slot& s) {
   s = Slot{};
 }
 
+void LayerCache::release_idle() {
+  for (Slot& s : _slots)
+    if (s.copy.fbo && s.used + IDLE_FRAMES < _frame) _release(s);
+}
+
 void LayerCache::clear() {
   for (Slot& s : _slots) _release(s);
   _reserved = false;
@@ -364,9 +369,6 @@ std::vector<LayerCache::Step> LayerCache::plan(std::vector<BatchInfo>& batches,
     slot_of[r] = best;
     fresh[r] = true;
   }
-
-  for (Slot& s : _slots)
-    if (s.copy.fbo && s.used + IDLE_FRAMES < _frame) _release(s);
 
   size_t next = 0;
   for (size_t r = 0; r < runs.size(); ++r) {

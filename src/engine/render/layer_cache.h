@@ -83,8 +83,9 @@ class LayerCache {
 
   /// How many copies are kept at most (each is a viewport of RGBA pixels).
   static constexpr int MAX_SLOTS = 3;
-  /// A copy not shown for this many frames lets its pixels go; it is made again when a run
-  /// needs it (a match shows one copy: each of the others would hold 3.5 MiB for nothing).
+  /// A copy not shown for this many frames lets its pixels go (`release_idle`); it is made
+  /// again when a run needs it (a match shows one copy: each of the others would hold 3.5 MiB
+  /// for nothing).
   static constexpr uint64_t IDLE_FRAMES = 180;
   /// A batch that changed counts as a mover for this many frames: one that changes every few
   /// frames (a cloud on whole pixels) keeps its place in the drawing order meanwhile.
@@ -137,6 +138,10 @@ class LayerCache {
   void reserve(Vec2 viewport);
   /// How many copies hold pixels now.
   int held() const;
+  /// Lets go of the copies not shown for `IDLE_FRAMES` frames. Called between frames, not
+  /// inside one: a software driver hands a copy's pixels back to the system at once, which takes
+  /// a millisecond or two of the calling thread.
+  void release_idle();
 
   /// Copies shown from the cache, and copies drawn, in the last frame.
   int shown() const { return _shown; }

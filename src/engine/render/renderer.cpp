@@ -92,13 +92,19 @@ Renderer* Renderer::install(App& app) {
     if (bench) glFinish();
     shots->capture_due(app.tree().time(), size);
   });
-  // Textures for what comes later go to the driver after the frame is shown, not before: the
-  // frame is not held up by them, and a new texture's storage (a few milliseconds for a big
-  // one, where a software driver clears its pixels) falls into the wait for the next frame.
+  // Textures for what comes later go to the driver after the frame is shown, not before, and
+  // idle copies go then: the frame is not held up by them, and a new texture's storage (a few
+  // milliseconds for a big one, where a software driver clears its pixels) or a copy's pixels
+  // given back fall into the wait for the next frame.
   app.loop().add_after_frame([](double) {
-    if (g_installed && g_installed->drew_last_frame()) Texture::upload_ahead(UPLOAD_AHEAD_SECONDS);
+    if (g_installed && g_installed->drew_last_frame()) g_installed->after_frame();
   });
   return g_installed;
+}
+
+void Renderer::after_frame() {
+  _batcher.layer_cache().release_idle();
+  Texture::upload_ahead(UPLOAD_AHEAD_SECONDS);
 }
 
 Camera2D* Renderer::current_camera() const {

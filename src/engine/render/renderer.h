@@ -55,6 +55,10 @@ class Renderer {
   /// Whether the last frame was drawn (headless runs skip most): work for later scenes is done
   /// after such frames.
   bool drew_last_frame() const { return _drew; }
+  /// The work that waits for a frame to be shown (the installed renderer does it after each
+  /// frame it drew): layer copies idle for long let their pixels go, and textures not drawn yet
+  /// go to the driver for a little while.
+  void after_frame();
 
   /// The size of the last frame's viewport in pixels.
   Vec2 viewport_size() const { return _viewport; }
