@@ -294,7 +294,7 @@ TEST_F(RenderPixels, StillRunsAreShownFromCopiesAndLookTheSame) {
   }
 }
 
-TEST_F(RenderPixels, CopiesNotShownForAWhileLetTheirPixelsGoAndComeBackWhenNeeded) {
+TEST_F(RenderPixels, CopiesNotShownForAWhileLetTheirPixelsGoAndComeBackBetweenFramesWhenNeeded) {
   ColorRect* ground = tree.root()->add(rect(Color(0, 0, 1), {0, 0, SIZE, SIZE}, 0));
   auto dithered = rect(Color(1, 0, 0, 0.5), {0, 0, SIZE / 2, SIZE}, 1);
   dithered->set_material(Material::load("shaders/dither"));
@@ -325,8 +325,15 @@ TEST_F(RenderPixels, CopiesNotShownForAWhileLetTheirPixelsGoAndComeBackWhenNeede
   EXPECT_EQ(renderer->layer_copies_held(), 0);
   ground->set_visible(true);
   veil->set_visible(true);
-  Image cached = frames(3);
-  EXPECT_EQ(renderer->layer_copies_shown(), 1);  // made again
+  // Made again between frames too: the frame that wants the copy draws the run directly.
+  frames(2);  // a run not seen the frame before gets no copy
+  frames(1, false);
+  EXPECT_EQ(renderer->layer_copies_shown(), 0);
+  EXPECT_EQ(renderer->layer_copies_held(), 0) << "made between frames only";
+  renderer->after_frame();
+  EXPECT_EQ(renderer->layer_copies_held(), 1);
+  Image cached = frames(1);
+  EXPECT_EQ(renderer->layer_copies_shown(), 1);
   EXPECT_EQ(renderer->layer_copies_held(), 1);
   renderer->set_layer_cache(false);
   --frame;  // the same frame, drawn directly

@@ -80,8 +80,12 @@ void LayerCache::set_enabled(bool on) {
   if (!on) clear();
 }
 
+bool OffscreenCopy::ready(int w, int h) const {
+  return fbo && generation == GlContext::generation() && width == w && height == h;
+}
+
 bool OffscreenCopy::ensure(int w, int h) {
-  if (fbo && generation == GlContext::generation() && width == w && height == h) return true;
+  if (ready(w, h)) return true;
   release();
   generation = GlContext::generation();
   width = w;
@@ -118,9 +122,18 @@ void LayerCache::_release(Slot& s) {
   s = Slot{};
 }
 
-void LayerCache::release_idle() {
+void LayerCache::between_frames() {
   for (Slot& s : _slots)
     if (s.copy.fbo && s.used + IDLE_FRAMES < _frame) _release(s);
+  const int w = static_cast<int>(_viewport.x), h = static_cast<int>(_viewport.y);
+  for (Slot& s : _slots) {
+    if (_wanted <= 0) break;
+    if (s.copy.ready(w, h)) continue;
+    --_wanted;
+    // Counted as shown now, so that it is not let go before the run that wanted it takes it.
+    if (s.copy.ensure(w, h)) s.used = _frame;
+  }
+  _wanted = 0;
 }
 
 void LayerCache::clear() {
@@ -354,15 +367,30 @@ std::vector<LayerCache::Step> LayerCache::plan(std::vector<BatchInfo>& batches,
         break;
       }
   const bool shaking = shake.x != 0.0 || shake.y != 0.0;
+  const int vw_px = static_cast<int>(vw), vh_px = static_cast<int>(vh);
+  _wanted = 0;
+  bool claimed[MAX_SLOTS] = {};  // by a run that waits for its copy to be made
   for (size_t r = 0; r < runs.size(); ++r) {
     if (slot_of[r] >= 0 || !_last_runs.count(runs[r].hash)) continue;
     if (shaking && batches[runs[r].first].world) continue;  // it would be drawn moved
+    // The slot shown longest ago, one with pixels before one without.
     int best = -1;
     for (int s = 0; s < MAX_SLOTS; ++s) {
-      if (_slots[s].used == _frame) continue;
-      if (best < 0 || _slots[s].used < _slots[best].used) best = s;
+      if (_slots[s].used == _frame || claimed[s]) continue;
+      if (best < 0) {
+        best = s;
+        continue;
+      }
+      const bool ready = _slots[s].copy.ready(vw_px, vh_px), best_ready = _slots[best].copy.ready(vw_px, vh_px);
+      if (ready != best_ready ? ready : _slots[s].used < _slots[best].used) best = s;
     }
     if (best < 0) break;
+    if (!_slots[best].copy.ready(vw_px, vh_px)) {
+      // Made between frames (`between_frames`); the run is drawn directly until then.
+      claimed[best] = true;
+      ++_wanted;
+      continue;
+    }
     _slots[best].run = runs[r].hash;
     _slots[best].opaque = runs[r].first == 0;
     _slots[best].used = _frame;

@@ -26,6 +26,8 @@ struct OffscreenCopy {
   /// Makes the framebuffer at this size unless it is there already; false when it cannot be
   /// made. The bound framebuffer stays bound.
   bool ensure(int width, int height);
+  /// Whether the framebuffer is there at this size, in the current context.
+  bool ready(int width, int height) const;
   /// Deletes the GL objects (unless their context is gone).
   void release();
 };
@@ -83,9 +85,9 @@ class LayerCache {
 
   /// How many copies are kept at most (each is a viewport of RGBA pixels).
   static constexpr int MAX_SLOTS = 3;
-  /// A copy not shown for this many frames lets its pixels go (`release_idle`); it is made
-  /// again when a run needs it (a match shows one copy: each of the others would hold 3.5 MiB
-  /// for nothing).
+  /// A copy not shown for this many frames lets its pixels go (`between_frames`); it is made
+  /// again, between two frames, when a run needs it (a match shows one copy: each of the others
+  /// would hold 3.5 MiB for nothing).
   static constexpr uint64_t IDLE_FRAMES = 180;
   /// A batch that changed counts as a mover for this many frames: one that changes every few
   /// frames (a cloud on whole pixels) keeps its place in the drawing order meanwhile.
@@ -138,10 +140,11 @@ class LayerCache {
   void reserve(Vec2 viewport);
   /// How many copies hold pixels now.
   int held() const;
-  /// Lets go of the copies not shown for `IDLE_FRAMES` frames. Called between frames, not
-  /// inside one: a software driver hands a copy's pixels back to the system at once, which takes
-  /// a millisecond or two of the calling thread.
-  void release_idle();
+  /// Lets go of the copies not shown for `IDLE_FRAMES` frames, and makes the ones the last frame
+  /// wanted and had none for. Called between frames, not inside one: a software driver clears a
+  /// new copy's pixels and hands a copy's pixels back to the system at once, a few milliseconds
+  /// of the calling thread either way. A run that wanted a copy is drawn directly until then.
+  void between_frames();
 
   /// Copies shown from the cache, and copies drawn, in the last frame.
   int shown() const { return _shown; }
@@ -169,6 +172,7 @@ class LayerCache {
 
   bool _enabled = true;
   bool _reserved = false;  // the copies were made for the viewport's size
+  int _wanted = 0;         // copies the last frame had no slot with pixels for
   Slot _slots[MAX_SLOTS];
   std::unordered_set<uint64_t> _last_batches;  // the batch hashes of the frame before
   // What was last seen of each batch, by its state and how many batches of that state came

@@ -93,9 +93,9 @@ Renderer* Renderer::install(App& app) {
     shots->capture_due(app.tree().time(), size);
   });
   // Textures for what comes later go to the driver after the frame is shown, not before, and
-  // idle copies go then: the frame is not held up by them, and a new texture's storage (a few
-  // milliseconds for a big one, where a software driver clears its pixels) or a copy's pixels
-  // given back fall into the wait for the next frame.
+  // idle copies go and wanted ones are made then: the frame is not held up by them, and a new
+  // texture's or copy's storage (a few milliseconds for a big one, where a software driver
+  // clears its pixels) or a copy's pixels given back fall into the wait for the next frame.
   app.loop().add_after_frame([](double) {
     if (g_installed && g_installed->drew_last_frame()) g_installed->after_frame();
   });
@@ -103,7 +103,7 @@ Renderer* Renderer::install(App& app) {
 }
 
 void Renderer::after_frame() {
-  _batcher.layer_cache().release_idle();
+  _batcher.layer_cache().between_frames();
   Texture::upload_ahead(UPLOAD_AHEAD_SECONDS);
 }
 
