@@ -108,6 +108,9 @@ std::unique_ptr<engine::Button> UI::menu_button(const std::string& icon_name, co
   };
   b->redraw_requested.connect(b, redraw);
   redraw();
+  // The focus colour is made with the button: a menu that focuses its first button by itself
+  // (the end menu, in the middle of the win's fireworks) then only looks it up.
+  round_icon(icon_name, h, ICON_HOVER);
   animate_states(b, MENU_PULSE);
   add_click_sound(b);
   return button;
@@ -146,6 +149,7 @@ std::unique_ptr<engine::Button> UI::image_button(const std::string& icon_folder,
   };
   b->redraw_requested.connect(b, redraw);
   redraw();
+  if (round) round_icon(icon_name, h, ICON_HOVER);  // made with the button, as above
   animate_states(b, round ? MENU_PULSE : IMAGE_PULSE);
   add_click_sound(b);
   return button;

@@ -176,6 +176,21 @@ TEST_F(UiKit, SymbolColourFollowsTheButtonsState) {
   EXPECT_EQ(b->modulate(), Color(1, 1, 1, 1));
 }
 
+TEST_F(UiKit, AMenuButtonsFocusColourIsMadeWithTheButton) {
+  // A menu that focuses its first button by itself (the end menu, amid the win's fireworks)
+  // finds the icon made: no recolouring in the frame that focuses it.
+  const int font = 77, h = UI::menu_icon_height(font);
+  const std::string hover = "round/Restart@" + std::to_string(h) + "/" + UI::color_key(UI::ICON_HOVER);
+  const std::string pressed = "round/Restart@" + std::to_string(h) + "/" + UI::color_key(UI::ICON_PRESSED);
+  ASSERT_FALSE(UI::icon_cached(hover));
+  Button* b = root->add(UI::menu_button("Restart", "Menu_Restart", font));
+  EXPECT_TRUE(UI::icon_cached(hover));
+  EXPECT_FALSE(UI::icon_cached(pressed)) << "made on the first press only";
+  auto made = UI::round_icon("Restart", h, UI::ICON_HOVER);
+  UI::focus_silently(b);
+  EXPECT_EQ(icon_of(b)->texture(), made);
+}
+
 TEST_F(UiKit, FocusPulsesAndPressesShrink) {
   Button* b = root->add(UI::menu_button("Play", "Menu_Player"));
   EXPECT_EQ(b->pivot_offset(), b->size() / 2.0);  // it pulses about its middle
