@@ -139,6 +139,7 @@ void LayerCache::between_frames() {
 void LayerCache::clear() {
   for (Slot& s : _slots) _release(s);
   _reserved = false;
+  _wanted = 0;
   _last_batches.clear();
   _seen.clear();
   _last_runs.clear();
