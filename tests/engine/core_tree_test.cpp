@@ -1,6 +1,7 @@
 // The node tree: ownership, paths, groups, metadata, lifecycle order, removal and pausing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,62 @@ TEST(NodeTree, PauseStopsPausableNodesOnly) {
   tree.process_frame(0.016);
   EXPECT_EQ(world->frames, 1);
   EXPECT_EQ(forced->frames, 1);
+}
+
+TEST(NodeTree, EachWalkSeesTheTreeAsItIsNow) {
+  // The walk keeps its list of nodes from one frame to the next while nothing changed: every
+  // change that decides it must show in the next walk.
+  SceneTree tree;
+  std::vector<std::string> order;
+  struct Logger : Node {
+    std::vector<std::string>* log = nullptr;
+    explicit Logger(std::string n) : Node(std::move(n)) {}
+    void _process(double) override { log->push_back(name()); }
+    void _physics_process(double) override { log->push_back(name() + "'"); }
+  };
+  auto logger = [&](const std::string& n) {
+    auto l = std::make_unique<Logger>(n);
+    l->log = &order;
+    return l;
+  };
+  auto frame = [&] {
+    order.clear();
+    tree.process_frame(0.016);
+    return order;
+  };
+  using Names = std::vector<std::string>;
+  Node* a = tree.root()->add(logger("A"));
+  tree.root()->add(logger("B"));
+  EXPECT_EQ(frame(), (Names{"A", "B"}));
+  EXPECT_EQ(frame(), (Names{"A", "B"}));  // the kept list
+  tree.root()->move_child(a, 1);
+  EXPECT_EQ(frame(), (Names{"B", "A"}));
+  Node* c = a->add(logger("C"));
+  EXPECT_EQ(frame(), (Names{"B", "A", "C"}));
+  order.clear();
+  tree.physics_step(1.0 / 60);
+  EXPECT_EQ(order, (Names{"B'", "A'", "C'"}));  // the fixed step walks the same list
+  a->remove_child(c).reset();
+  EXPECT_EQ(frame(), (Names{"B", "A"}));
+  tree.set_paused(true);
+  EXPECT_EQ(frame(), (Names{}));
+  a->set_process_mode(ProcessMode::ALWAYS);
+  EXPECT_EQ(frame(), (Names{"A"}));
+  tree.set_paused(false);
+  a->set_process_mode(ProcessMode::PAUSABLE);
+  EXPECT_EQ(frame(), (Names{"B", "A"}));
+  // A node that adds another during the walk: the new one runs from the next frame on.
+  struct Adder : Node {
+    std::function<void()> add;
+    void _process(double) override {
+      if (add) add();
+      add = nullptr;
+    }
+  };
+  auto* adder = tree.root()->add(std::make_unique<Adder>());
+  adder->add = [&] { tree.root()->add(logger("D")); };
+  EXPECT_EQ(frame(), (Names{"B", "A"}));
+  EXPECT_EQ(frame(), (Names{"B", "A", "D"}));
 }
 
 TEST(NodeTree, DeferredCallsRunAfterTheStep) {

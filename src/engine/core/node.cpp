@@ -46,9 +46,14 @@ void Node::move_child(Node* child, size_t index) {
   int from = child->index_in_parent();
   if (from < 0 || child->_parent != this) return;
   std::unique_ptr<Node> owned = std::move(_children[static_cast<size_t>(from)]);
+  if (_tree) _tree->_node_reshaped();
   _children.erase(_children.begin() + from);
   index = std::min(index, _children.size());
   _children.insert(_children.begin() + static_cast<long>(index), std::move(owned));
+}
+void Node::set_process_mode(ProcessMode mode) {
+  if (mode != _process_mode && _tree) _tree->_node_reshaped();
+  _process_mode = mode;
 }
 
 Node* Node::child(size_t index) const {

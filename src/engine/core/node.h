@@ -126,7 +126,7 @@ class Node {
   /// The processing mode (INHERIT takes the parent's; the root counts as PAUSABLE).
   ProcessMode process_mode() const { return _process_mode; }
   /// Sets the processing mode.
-  void set_process_mode(ProcessMode mode) { _process_mode = mode; }
+  void set_process_mode(ProcessMode mode);
   /// Whether the node runs now, given the tree's pause flag and the inherited mode.
   bool can_process() const;
   /// Turns the per-frame update on or off (on by default).

@@ -103,9 +103,13 @@ bool SceneTree::_still_valid(Node* node) const {
 void SceneTree::_walk(bool physics, double dt) {
   // A snapshot keeps the pass stable while nodes add or remove others during their updates.
   std::vector<Walked> list;
-  list.swap(_walk_list);
-  list.clear();
-  _collect(_root.get(), true, list);
+  list.swap(_walk_list);  // empty in a walk started from inside another
+  uint64_t shape = _walk_shape;
+  if (list.empty() || shape != _shape) {
+    list.clear();
+    _collect(_root.get(), true, list);
+    shape = _shape;
+  }
   bool outer = _walking;
   _walking = true;
   for (auto& w : list) {
@@ -120,6 +124,7 @@ void SceneTree::_walk(bool physics, double dt) {
   _walking = outer;
   if (!_walking) _destroyed_in_walk.clear();
   list.swap(_walk_list);
+  _walk_shape = shape;
 }
 
 void SceneTree::_add_delay(double seconds, DelayMode mode, std::function<void()> fn,
@@ -226,10 +231,12 @@ void SceneTree::_flush_free() {
 }
 
 void SceneTree::_node_entered(Node* node) {
+  ++_shape;
   for (const auto& g : node->_groups) _groups[g].push_back(node);
 }
 
 void SceneTree::_node_exited(Node* node) {
+  ++_shape;
   for (const auto& g : node->_groups) {
     auto it = _groups.find(g);
     if (it != _groups.end()) std::erase(it->second, node);
@@ -237,6 +244,7 @@ void SceneTree::_node_exited(Node* node) {
 }
 
 void SceneTree::_node_destroyed(const Node* node) {
+  ++_shape;
   if (_walking) _destroyed_in_walk.push_back(node);
 }
 

@@ -33,7 +33,10 @@ class SceneTree {
   Node* root() const { return _root.get(); }
 
   /// Pauses or resumes the game: pausable nodes, delays and tweens stop while paused.
-  void set_paused(bool paused) { _paused = paused; }
+  void set_paused(bool paused) {
+    if (paused != _paused) ++_shape;
+    _paused = paused;
+  }
   /// Whether the game is paused.
   bool is_paused() const { return _paused; }
 
@@ -101,6 +104,8 @@ class SceneTree {
   void _node_entered(Node* node);
   void _node_exited(Node* node);
   void _node_destroyed(const Node* node);
+  // A node's place among its siblings or its processing mode changed (see `_shape`).
+  void _node_reshaped() { ++_shape; }
   void _group_added(Node* node, const std::string& group);
   void _group_removed(Node* node, const std::string& group);
   void _queue_free(Node* node);
@@ -154,7 +159,12 @@ class SceneTree {
   std::unordered_map<std::string, std::vector<Node*>> _groups;
   std::vector<std::function<bool(InputEvent&)>> _early_input;
   std::function<bool(InputEvent&)> _gui_input;
+  // The last walk's nodes in order, kept for the next walk while nothing that decides the list
+  // changed: nodes entering, leaving or moving among their siblings, processing modes, the pause.
+  // Collected afresh, it is a pointer chase through every node of the tree, twice a frame.
   std::vector<Walked> _walk_list;
+  uint64_t _shape = 0;       // counts those changes
+  uint64_t _walk_shape = 0;  // the count `_walk_list` was collected at
   std::vector<const Node*> _destroyed_in_walk;
   bool _walking = false;
   SceneTree* _previous_current = nullptr;
