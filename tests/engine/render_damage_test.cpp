@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/frame_damage.h"
+#include "engine/render/layer_cache.h"
 
 using namespace engine;
 using Box = FrameDamage::Box;
@@ -197,5 +198,28 @@ TEST(FrameDamage, ManyQuadsChangedInPlaceDamageEachFigureButScatteredOnesTheirBo
     ASSERT_EQ(r.mode, Mode::RECTS) << c.what;
     for (const Box& b : c.damaged) EXPECT_TRUE(covered(r.rects, b)) << c.what;
     for (const Box& b : c.kept) EXPECT_FALSE(covered(r.rects, b)) << c.what;
+  }
+}
+
+TEST(LayerCacheIdentity, ABatchIsKnownByItsStateAndHowManyOfThatStateCameBefore) {
+  // What tells a frame's batches apart from those of the frame before: the third batch of a
+  // texture is the third of that texture the frame before too, wherever the others went.
+  struct Case {
+    const char* what;
+    std::vector<uint64_t> states;
+    std::vector<uint32_t> ordinals;
+  };
+  const Case cases[] = {
+      {"none", {}, {}},
+      {"all different", {9, 4, 7}, {0, 0, 0}},
+      {"interleaved", {5, 7, 5, 5, 7}, {0, 0, 1, 2, 1}},
+      {"all the same", {3, 3, 3, 3}, {0, 1, 2, 3}},
+      {"largest and smallest", {~0ull, 0, ~0ull, 0}, {0, 0, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<uint64_t> ids = LayerCache::identities(c.states);
+    ASSERT_EQ(ids.size(), c.states.size()) << c.what;
+    for (size_t i = 0; i < ids.size(); ++i)
+      EXPECT_EQ(ids[i], LayerCache::mix(c.states[i], c.ordinals[i])) << c.what << ", batch " << i;
   }
 }

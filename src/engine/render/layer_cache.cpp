@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 
 #include "engine/render/gl.h"
 #include "engine/render/gl_context.h"
@@ -66,9 +67,18 @@ uint64_t LayerCache::state_of(const BatchInfo& b, const std::vector<ClipBox>& cl
 }
 
 std::vector<uint64_t> LayerCache::identities(const std::vector<uint64_t>& states) {
-  std::unordered_map<uint64_t, uint32_t> before;
+  // A frame has tens of batches: sorted by state (frame order kept among equal ones), each one's
+  // count of the same state before it is its place in its group. Two allocations, where a map
+  // made one per batch, twice a frame.
+  std::vector<uint32_t> order(states.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return states[a] < states[b]; });
   std::vector<uint64_t> ids(states.size());
-  for (size_t i = 0; i < states.size(); ++i) ids[i] = mix(states[i], before[states[i]]++);
+  uint64_t count = 0;
+  for (size_t k = 0; k < order.size(); ++k) {
+    count = k > 0 && states[order[k - 1]] == states[order[k]] ? count + 1 : 0;
+    ids[order[k]] = mix(states[order[k]], count);
+  }
   return ids;
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <unordered_map>
+#include <utility>
 
 #include "engine/render/gl.h"
 #include "engine/render/gl_context.h"
@@ -131,13 +131,15 @@ void RenderBatcher::_hold_small_moves() {
   std::vector<uint64_t> states(_batches.size());
   for (size_t i = 0; i < _batches.size(); ++i) states[i] = LayerCache::state_of(_batches[i], _clips);
   std::vector<uint64_t> ids = LayerCache::identities(states);
-  std::unordered_map<uint64_t, size_t> before;
-  for (size_t j = 0; j < _drawn_ids.size(); ++j) before.emplace(_drawn_ids[j], j);
+  // The last frame's identities, sorted for lookup (the first of equal ones wins).
+  std::vector<std::pair<uint64_t, size_t>> before(_drawn_ids.size());
+  for (size_t j = 0; j < _drawn_ids.size(); ++j) before[j] = {_drawn_ids[j], j};
+  std::sort(before.begin(), before.end());
   std::vector<uint8_t> held(_vertices.size() / 4, 0);
   for (size_t i = 0; i < _batches.size(); ++i) {
     const Batch& b = _batches[i];
-    auto it = before.find(ids[i]);
-    if (it == before.end()) continue;
+    auto it = std::lower_bound(before.begin(), before.end(), std::pair<uint64_t, size_t>{ids[i], 0});
+    if (it == before.end() || it->first != ids[i]) continue;
     const Batch& old = _drawn_batches[it->second];
     if (old.quad_count != b.quad_count) continue;
     for (uint32_t k = 0; k < b.quad_count; ++k) {
