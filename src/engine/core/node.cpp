@@ -51,6 +51,7 @@ void Node::move_child(Node* child, size_t index) {
   index = std::min(index, _children.size());
   _children.insert(_children.begin() + static_cast<long>(index), std::move(owned));
 }
+
 void Node::set_process_mode(ProcessMode mode) {
   if (mode != _process_mode && _tree) _tree->_node_reshaped();
   _process_mode = mode;
