@@ -378,7 +378,8 @@ std::vector<LayerCache::Step> LayerCache::plan(std::vector<BatchInfo>& batches,
         break;
       }
   const bool shaking = shake.x != 0.0 || shake.y != 0.0;
-  const int vw_px = static_cast<int>(vw), vh_px = static_cast<int>(vh);
+  bool ready[MAX_SLOTS];  // the slot holds pixels of the viewport's size
+  for (int s = 0; s < MAX_SLOTS; ++s) ready[s] = _slots[s].copy.ready(static_cast<int>(vw), static_cast<int>(vh));
   _wanted = 0;
   bool claimed[MAX_SLOTS] = {};  // by a run that waits for its copy to be made
   for (size_t r = 0; r < runs.size(); ++r) {
@@ -388,15 +389,10 @@ std::vector<LayerCache::Step> LayerCache::plan(std::vector<BatchInfo>& batches,
     int best = -1;
     for (int s = 0; s < MAX_SLOTS; ++s) {
       if (_slots[s].used == _frame || claimed[s]) continue;
-      if (best < 0) {
-        best = s;
-        continue;
-      }
-      const bool ready = _slots[s].copy.ready(vw_px, vh_px), best_ready = _slots[best].copy.ready(vw_px, vh_px);
-      if (ready != best_ready ? ready : _slots[s].used < _slots[best].used) best = s;
+      if (best < 0 || (ready[s] != ready[best] ? ready[s] : _slots[s].used < _slots[best].used)) best = s;
     }
     if (best < 0) break;
-    if (!_slots[best].copy.ready(vw_px, vh_px)) {
+    if (!ready[best]) {
       // Made between frames (`between_frames`); the run is drawn directly until then.
       claimed[best] = true;
       ++_wanted;

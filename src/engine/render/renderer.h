@@ -56,8 +56,8 @@ class Renderer {
   /// after such frames.
   bool drew_last_frame() const { return _drew; }
   /// The work that waits for a frame to be shown (the installed renderer does it after each
-  /// frame it drew): layer copies idle for long let their pixels go, and textures not drawn yet
-  /// go to the driver for a little while.
+  /// frame it drew): layer copies idle for long let their pixels go and the ones the frame
+  /// wanted are made, and textures not drawn yet go to the driver for a little while.
   void after_frame();
 
   /// The size of the last frame's viewport in pixels.
